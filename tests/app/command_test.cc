@@ -1,6 +1,16 @@
 // The vexnorscript command as a user runs it: exit status, help, version,
-// and the log shown on the terminal as UTF-8.
+// the log shown on the terminal as UTF-8, and a second Ctrl-C.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "platform/files.h"
 #include "test_support.h"
@@ -58,6 +68,67 @@ TEST(Command, ExampleRunsToTheEnd) {
   EXPECT_NE(run.Output.find("**** End ****"), std::string::npos);
   EXPECT_TRUE(platform::FileExists(folder.Path() + "Vexnor/Vexnor_matvec.f"));
   EXPECT_NE(translator.RunLog().find("**** End ****"), std::string::npos);
+}
+
+// Waits up to seconds for the child to end; its wait status, or -1.
+int WaitFor(pid_t pid, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// The run is stuck writing its region summaries into a pipe nobody reads:
+// it will not reach a check point, yet a second request ends it at once.
+TEST(Command, ASecondCloseRequestEndsABlockedRunAtOnce) {
+  TTempFolder folder;
+  std::string source;
+  for (int u = 0; u < 600; ++u) {
+    source += "      subroutine s" + std::to_string(u) +
+              "(n)\n      integer n, x\n!Vexnor$ static select region start\n      x = n\n"
+              "!Vexnor$ static select region end\n      end\n";
+  }
+  std::string path = folder.Write("many.f", source);
+  TTranslator translator;
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    execl(translator.Executable().c_str(), "vexnorscript", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Blocked once the pipe holds most of its capacity and stops growing.
+  const int capacity = fcntl(out[0], F_GETPIPE_SZ);
+  int held = -1;
+  int stable = 0;
+  for (int wait = 0; wait < 3000 && stable < 15; ++wait) {
+    int now = 0;
+    ioctl(out[0], FIONREAD, &now);
+    stable = now == held && now > capacity / 2 ? stable + 1 : 0;
+    held = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(stable, 15) << "the run did not block on its output";
+  kill(pid, SIGINT);
+  EXPECT_EQ(WaitFor(pid, 0.3), -1) << "the first request ended the run";
+  kill(pid, SIGINT);
+  int status = WaitFor(pid, 10);
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the second request did not end the run";
+  }
+  close(out[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
 }
 
 }  // namespace
