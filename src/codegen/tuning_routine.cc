@@ -92,7 +92,8 @@ class TDriverWriter {
         loop_("iloop_" + LowerAscii(region.KindName)),
         size_(dynamic_ ? "N" : "iloop_n"),
         cases_(MeasuredCases(region)),
-        measured_(static_cast<int32_t>(cases_.size())) {
+        measured_(static_cast<int32_t>(cases_.size())),
+        frame_{measured_, loop_, dynamic_} {
     if (context.RegionList != nullptr) {
       regionCount_ = static_cast<int32_t>(context.RegionList->size());
       for (size_t i = 0; i < context.RegionList->size(); ++i) {
@@ -125,11 +126,11 @@ class TDriverWriter {
     MeasurementPrint();
     BestCase();
     if (fitting()) {
-      WriteFittingSample(region_, w_);
+      WriteFittingSample(frame_, w_);
     }
     EndOfCaseLoop();
     if (fitting()) {
-      WriteFittingSelection(region_, measured_, w_);
+      WriteFittingSelection(region_, frame_, w_);
     }
     SizeRecord();
     CloseFiles();
@@ -306,7 +307,7 @@ class TDriverWriter {
   // Case selector, list of cases, best case and timings.
   void WorkingVariables() {
     if (fitting()) {
-      WriteFittingDeclarations(region_, w_);
+      WriteFittingDeclarations(w_);
     }
     w_.Line();
     w_.Line("      integer iusw1");
@@ -398,7 +399,7 @@ class TDriverWriter {
       w_.LineF("      F1(%d)=%d", i, cases_[static_cast<size_t>(i - 1)]);
     }
     if (fitting()) {
-      WriteFittingVariables(region_, measured_, w_);
+      WriteFittingVariables(region_, frame_, w_);
     }
     if (context_.VisualFlag) {
       w_.Line("      t_all_sum = 0");
@@ -648,6 +649,7 @@ class TDriverWriter {
   const std::string size_;
   const std::vector<int32_t> cases_;
   const int32_t measured_;
+  const TFittingFrame frame_;
   int32_t regionCount_ = 0;
   int32_t position_ = 0;
 };

@@ -715,10 +715,9 @@ TEST(TuningRoutine, FittingRegionsMeasureTheirSampledCases) {
     std::vector<std::string> Assignments;
   } cases[] = {
       {"!Vexnor$ fitting least-squares 2 sampled (4, 1-2)\n",
-       {"      F1(1)=1", "      F1(2)=2", "      F1(3)=4", "      if (Vexnor_ENDTUNESIZE .gt. NN) then"}},
+       {"      F1(1)=1", "      F1(2)=2", "      F1(3)=4", ""}},
       {"!Vexnor$ fitting least-squares 2\n",
-       {"      F1(1)=1", "      F1(2)=2", "      F1(3)=3", "      F1(4)=4",
-        "      if (Vexnor_ENDTUNESIZE .gt. NN) then"}},
+       {"      F1(1)=1", "      F1(2)=2", "      F1(3)=3", "      F1(4)=4", ""}},
   };
   for (const auto& c : cases) {
     TDrivers d(std::string("      subroutine work(a)\n      parameter (nn = 100)\n"
@@ -731,6 +730,267 @@ TEST(TuningRoutine, FittingRegionsMeasureTheirSampledCases) {
     EXPECT_TRUE(HasLines(driver, c.Assignments)) << c.Fitting;
     EXPECT_TRUE(HasLine(driver, "      integer F1(" + measured + ")")) << c.Fitting;
     EXPECT_TRUE(HasLine(driver, "        do iloop_install=1, " + measured)) << c.Fitting;
+  }
+}
+
+// A region of 8 cases fitted by order 2 over sampled cases, in its kind.
+std::string FittingSource(const std::string& kind, const std::string& sampled,
+                          const std::string& order = "2", const std::string& cases = "8") {
+  return "      subroutine work(a)\n      parameter (nn = 100)\n!Vexnor$ " + kind +
+         " select region start\n!Vexnor$ name mat\n!Vexnor$ varied (p) from 1 to " + cases +
+         "\n!Vexnor$ fitting least-squares " + order + " sampled " + sampled +
+         "\n      a = p\n!Vexnor$ " + kind + " select region end\n      end\n";
+}
+
+// The lines of a text written in UTF-8, as the driver writes them.
+std::vector<std::string> SjisLines(const char* text) { return Lines(platform::Sjis(text)); }
+
+// The five fitting blocks of an Install driver, each at its place between
+// the lines that surround it.
+TEST(TuningRoutine, FittingBlocksStandAtTheirPlaces) {
+  TDrivers d(FittingSource("install", "(1, 4, 8)"));
+  ASSERT_EQ(d.Pipeline.Reporter.Errors, 0);
+  const std::string driver = d.Driver();
+
+  EXPECT_TRUE(HasLines(driver, SjisLines(R"f(      parameter ( NN = 100 )
+      real a
+
+c     !!!!!! fitting用
+c     === for estimation using Least Square Method
+c        ===  for sumipling data
+      real*8  xDim(0:VexnorLSM_MAX_N-1, 0:VexnorLSM_MAX_NPARM-1)
+      real*8  yEst(0:VexnorLSM_MAX_N-1, 0:VexnorLSM_MAX_NPARM-1)
+      real*8  x(0:VexnorLSM_MAX_N-1)
+      real*8  y(0:VexnorLSM_MAX_N-1)
+c        === for target coefficients
+      real*8  a_lsm(0:VexnorLSM_MAX_M)
+      real*8  aa_lsm(0:VexnorLSM_MAX_M, 0:VexnorLSM_MAX_NPARM-1)
+c     !!!!!! fitting用終り
+
+      integer iusw1
+      integer F1(3))f")));
+
+  EXPECT_TRUE(HasLines(driver, SjisLines(R"f(      F1(1)=1
+      F1(2)=4
+      F1(3)=8
+
+c     !!!!!! fitting用変数
+c     !!! variedから推定する最大パラメタ組合せ数
+      nparm = 8
+
+c     !!! パラメタの変化数 / sampled 指定子から算出
+      n_lsm = 3
+
+c     !!! 行列サイズに関するサンプル点の個数
+      nsamp = 0
+      do iloop_n=Vexnor_STARTTUNESIZE,
+     &           Vexnor_ENDTUNESIZE,
+     &           Vexnor_SAMPDIST
+         nsamp = nsamp + 1
+      enddo
+
+
+
+c     !!! fitting least squares で指定した次元数
+      m_lsm = 2
+
+c     !!! サンプリング点インデックス初期化
+      isamp_indx = 0
+
+c      print *, "nparm = ", nparm
+c      print *, "nsamp = ", nsamp
+c      print *, "m_lsm = ", m_lsm
+
+      if (Vexnor_ENDTUNESIZE .gt. NN) then)f")));
+
+  EXPECT_TRUE(HasLines(driver, SjisLines(R"f(              iBestSw1 = F1(iloop_install)
+            endif
+          endif
+
+c         !!!!!! fitting用変数設定
+          x(iloop_install-1) = dble(F1(iloop_install))
+          y(iloop_install-1) = t_all
+
+c          print *, iloop_install-1,x(iloop_install-1),y(iloop_install-1)
+
+        enddo
+
+c       ------ fitting処理
+
+c       !!!! 以下のF1(3) と 8 は、sampledの個数と、variedの個数から判断
+c           -> sampledの点がvariedの全領域を調べているか判断し、
+c              全数判断していれば、最適値を選択
+        if (F1(3) .eq. 8) then
+c         !!! sampled 指定子なし
+c         === if all parameters are mesured or communication optimization
+c                then this selects the mesured parameter.
+           if (myid .eq. 0) then
+              print *, "All parameters are mesured. "
+              print *, "So, I will select the measured pararameter."
+           endif
+
+c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
+c         ! 変更点                         !
+c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
+c         === using LSM
+c         === Parameter Estimated routine for fixing dimansion
+c                 and add estimated costs for all range of the parameter
+          call VexnorLSM_Est_ParamFxDim(x(0), y(0), n_lsm, m_lsm,
+     &           a_lsm(0),  iloop_n, nparm, isamp_indx,
+     &           xDim(0,0), yEst(0,0), idummy)
+          isamp_indx = isamp_indx + 1
+          if (myid .eq. 0) then
+             print *, "Best Parameter: ", iBestSW1
+          endif
+c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
+c         ! 変更点の終り                   !
+c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
+
+        else
+
+c         !!! sampled 指定子あり
+c         === using LSM
+c         === Parameter Estimated routine for fixing dimansion
+c                 and add estimated costs for all range of the parameter
+          call VexnorLSM_Est_ParamFxDim(x(0), y(0), n_lsm, m_lsm,
+     &           a_lsm(0),  iloop_n, nparm, isamp_indx,
+     &           xDim(0,0), yEst(0,0), iBestSW1)
+          isamp_indx = isamp_indx + 1
+          if (myid .eq. 0) then
+             print *, "Estimated Best Parameter: ", iBestSW1
+          endif
+        endif
+c       -----------------------------------------
+
+c       --- file write)f")));
+
+  // Process 0 alone opens, writes and closes the fitting result file.
+  EXPECT_TRUE(HasLines(driver, SjisLines(R"f(c     ---------------------------------------------
+
+c     !!!!!!!! fitting処理
+c     === for LSM to estimate variable dimension
+c       === Input xDim, yEst
+
+c      if (myid. eq. 0) then
+c        print *, "nsamp=",nsamp, "/ nparm=",nparm
+c        do i=0, nsamp-1
+c          write(6, 1919) (xDim(i,isw),isw=0, nparm-1)
+c        enddo
+c        print *, 
+c        do i=0, nsamp-1
+c          write(6, 1919) (yEst(i,isw),isw=0, nparm-1)
+c        enddo
+c 1919   format(' ', 20F10.5)
+c      endif
+
+
+c       === 全組合せ数がデータの総数となる。
+        n_lsm = nparm
+
+        call VexnorLSM_lsm_DimEst(xDim(0,0), yEst(0,0),
+     &               n_lsm, m_lsm, aa_lsm(0,0), nparm, nsamp)
+
+
+      do isw=1, nparm
+        do iii=0, nsamp-1
+           xDim(iii, isw-1)=0.0d0
+        enddo
+      enddo
+
+      do isw=1, nparm
+        do iii=0, nsamp-1
+          yEst(iii, isw-1)=0.0d0
+        enddo
+      enddo
+
+c     === Output is aa_lsm.
+c       ===  Output
+      if (myid .eq. 0) then
+         open(10, status = 'replace', file = 'mat_I_LSM.dat',
+     &       action = 'write', pad= 'yes')
+      do isw=1, nparm
+         write (10, 1001) dble(isw),
+     &       (aa_lsm(iii, isw-1), iii=0, m_lsm)
+ 1001    format(D20.10, 20D20.10)
+      enddo
+      close(10, status = 'keep')
+      endif
+
+      if (myid .eq. 0) then
+        print *, "Output Parameters =============================="
+        do isw=1, nparm
+          print *, "Parameter No.: ", isw
+          print *, "Sample Points: ", n_lsm, " / Formula Order: ", m_lsm
+          print *, "Calculated Coefficients: "
+          do iii=0, m_lsm
+            print *, aa_lsm(iii, isw-1), " * x^", m_lsm-iii
+          enddo
+        enddo
+c       === End of Output
+      endif
+c     !!!!!!!! fitting処理の終り
+c     !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
+
+      return)f")));
+}
+
+// The test after the case loop compares the last sampled case with the
+// case count, whatever lies between: (1, 4, 6) tests F1(3) against 8 too
+// (false at run time, so the estimated best case is recorded).
+TEST(TuningRoutine, FittingSelectionComparesTheLastSampledCase) {
+  struct {
+    const char* Sampled;
+    std::vector<std::string> Cases;
+  } cases[] = {
+      {"(1, 4, 8)", {"      F1(1)=1", "      F1(2)=4", "      F1(3)=8"}},
+      {"(1, 4, 6)", {"      F1(1)=1", "      F1(2)=4", "      F1(3)=6"}},
+  };
+  for (const auto& c : cases) {
+    TDrivers d(FittingSource("install", c.Sampled));
+    ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << c.Sampled;
+    const std::string driver = d.Driver();
+    EXPECT_TRUE(HasLine(driver, "      integer F1(3)")) << c.Sampled;
+    EXPECT_TRUE(HasLines(driver, c.Cases)) << c.Sampled;
+    for (const char* line : {"      nparm = 8", "      n_lsm = 3", "      m_lsm = 2",
+                             "        if (F1(3) .eq. 8) then"}) {
+      EXPECT_TRUE(HasLine(driver, line)) << c.Sampled << ": " << line;
+    }
+  }
+}
+
+// Static and Dynamic regions fit too: the sample lines name the driver's
+// own case loop, and a Dynamic driver fits at the one size N it is called
+// with and has no tuning range to count.
+TEST(TuningRoutine, FittingInStaticAndDynamicDriversUsesTheirOwnLoopAndSize) {
+  struct {
+    const char* Kind;
+    std::vector<std::vector<std::string>> Present;
+    std::vector<std::string> Absent;
+  } cases[] = {
+      {"static",
+       {{"          x(iloop_static-1) = dble(F1(iloop_static))",
+         "          y(iloop_static-1) = t_all"},
+        {"     &           a_lsm(0),  iloop_n, nparm, isamp_indx,"},
+        {"         open(10, status = 'replace', file = 'mat_S_LSM.dat',"}},
+       {"iloop_install"}},
+      {"dynamic",
+       {{"          x(iloop_dynamic-1) = dble(F1(iloop_dynamic))",
+         "          y(iloop_dynamic-1) = t_all"},
+        {SjisLines("c     !!! 行列サイズに関するサンプル点の個数")[0], "      nsamp = 1", ""},
+        {"     &           a_lsm(0),  N, nparm, isamp_indx,"},
+        {"         open(10, status = 'replace', file = 'mat_D_LSM.dat',"}},
+       {"iloop_install", "iloop_n"}},
+  };
+  for (const auto& c : cases) {
+    TDrivers d(FittingSource(c.Kind, "(1, 4, 6)"));
+    ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << c.Kind;
+    const std::string driver = d.Driver();
+    for (const std::vector<std::string>& lines : c.Present) {
+      EXPECT_TRUE(HasLines(driver, lines)) << c.Kind;
+    }
+    for (const std::string& part : c.Absent) {
+      EXPECT_EQ(driver.find(part), std::string::npos) << c.Kind << ": " << part;
+    }
   }
 }
 
@@ -779,31 +1039,43 @@ INSTANTIATE_TEST_SUITE_P(Drivers, HeadingCases, testing::ValuesIn(kHeadingCases)
                            return std::string(info.param.Name);
                          });
 
-// The longest region name the region model accepts, in every kind and with
-// every switch: no line passes column 72, and the names in file names and
-// records are folded rather than cut.
+// The longest region name the region model accepts, in every kind, with
+// every switch and with fitting: no line passes column 72 (a few comment
+// lines of the fitting blocks do, which compilers read no further), and
+// the names in file names, records and prints are folded rather than cut.
 TEST(TuningRoutine, LongestRegionNameStaysWithinColumn72) {
   const std::string name(43, 'q');
+  const std::string fit =
+      "!Vexnor$ varied (p) from 1 to 4\n!Vexnor$ fitting least-squares 1 sampled (1, 3)\n";
   for (const std::string kind : {"Install", "Static", "Dynamic"}) {
     for (bool visual : {false, true}) {
-      TDrivers d("      subroutine work(a)\n      parameter (nn = 100)\n!Vexnor$ " + kind +
-                     " select region start\n!Vexnor$ name " + name + "\n      a = 1\n!Vexnor$ " +
-                     kind + " select region end\n      end\n",
-                 visual, true);
-      ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << kind;
-      std::string driver = d.Driver();
-      for (const std::string& line : Lines(driver)) {
-        EXPECT_LE(line.size(), 72u) << kind << ": " << line;
-      }
-      std::string flat = driver;
-      for (size_t at; (at = flat.find("\n     &")) != std::string::npos;) {
-        flat.erase(at, 7);
-      }
-      EXPECT_NE(flat.find("     (" + name + "_I \", iBestSw1,\")\""), std::string::npos) << kind;
-      EXPECT_NE(flat.find("file = 'Vexnor_" + kind + name + "Param.dat',"), std::string::npos)
-          << kind;
-      if (visual) {
-        EXPECT_NE(flat.find("file = 'VexnorATLog_" + name + ".dat',"), std::string::npos) << kind;
+      for (bool fitting : {false, true}) {
+        const std::string what = kind + (visual ? " visual" : "") + (fitting ? " fitting" : "");
+        TDrivers d("      subroutine work(a)\n      parameter (nn = 100)\n!Vexnor$ " + kind +
+                       " select region start\n!Vexnor$ name " + name + "\n" + (fitting ? fit : "") +
+                       "      a = 1\n!Vexnor$ " + kind + " select region end\n      end\n",
+                   visual, true);
+        ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << what;
+        std::string driver = d.Driver();
+        for (const std::string& line : Lines(driver)) {
+          if (!fitting || line.empty() || line[0] != 'c') {
+            EXPECT_LE(line.size(), 72u) << what << ": " << line;
+          }
+        }
+        std::string flat = driver;
+        for (size_t at; (at = flat.find("\n     &")) != std::string::npos;) {
+          flat.erase(at, 7);
+        }
+        EXPECT_NE(flat.find("     (" + name + "_I \", iBestSw1,\")\""), std::string::npos) << what;
+        EXPECT_NE(flat.find("file = 'Vexnor_" + kind + name + "Param.dat',"), std::string::npos)
+            << what;
+        if (visual) {
+          EXPECT_NE(flat.find("file = 'VexnorATLog_" + name + ".dat',"), std::string::npos) << what;
+        }
+        if (fitting) {
+          EXPECT_NE(flat.find("file = '" + name + "_" + kind[0] + "_LSM.dat',"), std::string::npos)
+              << what;
+        }
       }
     }
   }

@@ -26,14 +26,15 @@ std::string Drivers(TPipeline& pipeline, bool visual, bool debug, int32_t listLe
   });
 }
 
-// A workspace with the drivers, the stand-ins of what they call and a main
-// program, compiled into "prog".
+// A workspace with the drivers, the stand-ins of what they call, a main
+// program and the fitting support routines, compiled into "prog".
 struct TDriverBuild {
   TDriverBuild(const std::string& drivers, const char* stubs, const char* main) {
     Workspace.Write("drivers.f", drivers);
     Workspace.Write("stubs.f", stubs);
     Workspace.Write("main.f", main);
-    Compiled = Workspace.Compile({"drivers.f", "stubs.f", "main.f"});
+    Compiled = Workspace.Compile(
+        {"drivers.f", "stubs.f", "main.f", fortran::IncludeFolder() + "/ControlSubrutions.f"});
   }
   fortran::TFortranWorkspace Workspace;
   fortran::TCommandResult Compiled;
@@ -82,7 +83,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // post-processing, cost rules on sub regions and on a whole region, the
 // longest region name, a named constant sizing an array, variables typed
 // implicitly or only by DIMENSION, a dummy attribute, a Dynamic region
-// sized by NX, and a fitting region.
+// sized by NX, and fitting in regions of every kind.
 const char kAllKinds[] = R"f(      subroutine work(a, b, w, x, kb, n, nx)
       integer n, nx, m
       parameter (m = 4)
@@ -104,6 +105,7 @@ const char kAllKinds[] = R"f(      subroutine work(a, b, w, x, kb, n, nx)
 !Vexnor$ install select region end
 !Vexnor$ static select region start
 !Vexnor$ name static_region_with_the_longest_allowed_name
+!Vexnor$ fitting least-squares 1 sampled (1, 3)
 !Vexnor$ select sub region start
 !Vexnor$ varied (q) from 1 to 2
       b(1) = q
@@ -116,6 +118,7 @@ const char kAllKinds[] = R"f(      subroutine work(a, b, w, x, kb, n, nx)
 !Vexnor$ dynamic select region start
 !Vexnor$ name dyn
 !Vexnor$ varied (r) from 1 to 2
+!Vexnor$ fitting least-squares 1 sampled (1, 2)
       a(1, 1) = b(nx) + r
 !Vexnor$ dynamic select region end
 !Vexnor$ install select region start
