@@ -13,4 +13,20 @@ std::string CannotOpenSupportFile(const std::string& path) {
   return Sjis("ファイル ") + path + Sjis("が開けません。");
 }
 
+std::string FittingCasesBeyondBound(int32_t cases, int32_t bound, const std::string& region) {
+  return Sjis("fitting を使うリージョンのケース数 ") + std::to_string(cases) + Sjis(" が上限 ") +
+         std::to_string(bound) + Sjis(" を超えています。 [") + region + "]";
+}
+
+std::string FittingSamplesBeyondBound(int32_t samples, int32_t bound, const std::string& region) {
+  return Sjis("fitting で計測するケース (sampled の点、指定がなければ全ケース) の数 ") +
+         std::to_string(samples) + Sjis(" が上限 ") + std::to_string(bound) +
+         Sjis(" を超えています。 [") + region + "]";
+}
+
+std::string FittingOrderOutside(int32_t order, int32_t bound, const std::string& region) {
+  return Sjis("fitting の次数 ") + std::to_string(order) + Sjis(" が 0 から ") +
+         std::to_string(bound) + Sjis(" の範囲にありません。 [") + region + "]";
+}
+
 }  // namespace codegen_messages

@@ -1,6 +1,7 @@
 // Least-squares fitting blocks of the tuning drivers.
 #include "codegen/fitting_blocks.h"
 
+#include "codegen/codegen_messages.h"
 #include "platform/encoding.h"
 
 using platform::Sjis;
@@ -34,6 +35,26 @@ void WriteZeroRows(const char* array, const char* indent, TCodeWriter& w) {
 }
 
 }  // namespace
+
+bool CheckFittingBounds(const TTuneRegion& region, int32_t measuredCount, TReporter& reporter) {
+  bool within = true;
+  if (region.CaseCount > kFitMaxCases) {
+    reporter.ReportError(
+        codegen_messages::FittingCasesBeyondBound(region.CaseCount, kFitMaxCases, region.Name));
+    within = false;
+  }
+  if (measuredCount > kFitMaxSamples) {
+    reporter.ReportError(
+        codegen_messages::FittingSamplesBeyondBound(measuredCount, kFitMaxSamples, region.Name));
+    within = false;
+  }
+  if (region.FitOrder < 0 || region.FitOrder > kFitMaxOrder) {
+    reporter.ReportError(
+        codegen_messages::FittingOrderOutside(region.FitOrder, kFitMaxOrder, region.Name));
+    within = false;
+  }
+  return within;
+}
 
 void WriteFittingDeclarations(TCodeWriter& w) {
   w.Line(Sjis("c     !!!!!! fitting用"));

@@ -3,14 +3,23 @@
 // measurement. The driver calls each one at its place and only for such a
 // region; each writes its Fortran lines through the driver's writer. The
 // fits themselves run in the support routines of vex_data/
-// ControlSubrutions.f.
+// ControlSubrutions.f, whose arrays VexnorScript.h bounds.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "codegen/code_writer.h"
+#include "platform/reporter.h"
 #include "regions/tune_region.h"
+
+// The bounds of the fitting arrays, as VexnorScript.h declares them:
+// VexnorLSM_MAX_NPARM cases, VexnorLSM_MAX_N samples per fit (sampled
+// cases at one problem size, or problem sizes of one case) and polynomial
+// order VexnorLSM_MAX_M.
+constexpr int32_t kFitMaxCases = 4096;
+constexpr int32_t kFitMaxSamples = 512;
+constexpr int32_t kFitMaxOrder = 9;
 
 // What the fitting blocks take from the driver that holds them.
 struct TFittingFrame {
@@ -22,6 +31,10 @@ struct TFittingFrame {
   // with; the others run over the problem sizes iloop_n.
   bool Dynamic = false;
 };
+
+// Reports a fitting region whose cases, measured cases or order the
+// fitting arrays cannot hold; true when they can.
+bool CheckFittingBounds(const TTuneRegion& region, int32_t measuredCount, TReporter& reporter);
 
 // Declarations of the fitting arrays (samples, estimates, coefficients),
 // written before the driver's working variables.

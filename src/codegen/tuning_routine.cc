@@ -105,6 +105,9 @@ class TDriverWriter {
   }
 
   void Write() {
+    if (fitting() && !CheckFittingBounds(region_, measured_, context_.Reporter)) {
+      return;
+    }
     Heading();
     if (!ProblemSize()) {
       return;
@@ -406,6 +409,9 @@ class TDriverWriter {
     }
     if (!dynamic_) {
       SizeLimitCheck();
+      if (fitting()) {
+        SampleLimitCheck();
+      }
       w_.Line("      do iloop_n=Vexnor_STARTTUNESIZE,");
       w_.Line("     &           Vexnor_ENDTUNESIZE,");
       w_.Line("     &           Vexnor_SAMPDIST");
@@ -427,12 +433,29 @@ class TDriverWriter {
   // The copies hold NN elements per dimension: a tuning range beyond NN
   // stops the program before anything is measured.
   void SizeLimitCheck() {
-    w_.Line("      if (Vexnor_ENDTUNESIZE .gt. NN) then");
+    StopBeforeMeasuring("Vexnor_ENDTUNESIZE .gt. NN", "Vexnor_ENDTUNESIZE",
+                        {"     &      Vexnor_ENDTUNESIZE, \" exceeds the largest problem size\",",
+                         "     &      NN, \" of the tuning routine.\""});
+  }
+
+  // The fit over the problem sizes holds VexnorLSM_MAX_N of them: a longer
+  // tuning range stops the program before anything is measured.
+  void SampleLimitCheck() {
+    StopBeforeMeasuring("nsamp .gt. VexnorLSM_MAX_N", "the tuning range has",
+                        {"     &      nsamp, \" problem sizes; the least-squares fit\",",
+                         "     &      \" takes at most\", VexnorLSM_MAX_N"});
+  }
+
+  // When condition holds, process 0 prints the driver's name, what, and
+  // the continuation lines of the print, and every process stops.
+  void StopBeforeMeasuring(const char* condition, const char* what,
+                           const std::vector<std::string>& continuation) {
+    w_.LineF("      if (%s) then", condition);
     w_.Line("        if (myid .eq. 0) then");
-    w_.FoldedF("          print *, \"Vexnor_ATexec%s%s: Vexnor_ENDTUNESIZE\",", kind_.c_str(),
-               name_.c_str());
-    w_.Line("     &      Vexnor_ENDTUNESIZE, \" exceeds the largest problem size\",");
-    w_.Line("     &      NN, \" of the tuning routine.\"");
+    w_.FoldedF("          print *, \"Vexnor_ATexec%s%s: %s\",", kind_.c_str(), name_.c_str(), what);
+    for (const std::string& line : continuation) {
+      w_.Line(line);
+    }
     w_.Line("        endif");
     w_.Line("        call MPI_FINALIZE(ierr)");
     w_.Line("        stop 1");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/fitting_blocks.h"
 #include "platform/encoding.h"
 #include "test_support.h"
 
@@ -746,7 +747,8 @@ std::string FittingSource(const std::string& kind, const std::string& sampled,
 std::vector<std::string> SjisLines(const char* text) { return Lines(platform::Sjis(text)); }
 
 // The five fitting blocks of an Install driver, each at its place between
-// the lines that surround it.
+// the lines that surround it; the driver also stops before measuring when
+// the tuning range has more problem sizes than the fit holds.
 TEST(TuningRoutine, FittingBlocksStandAtTheirPlaces) {
   TDrivers d(FittingSource("install", "(1, 4, 8)"));
   ASSERT_EQ(d.Pipeline.Reporter.Errors, 0);
@@ -802,6 +804,19 @@ c      print *, "nsamp = ", nsamp
 c      print *, "m_lsm = ", m_lsm
 
       if (Vexnor_ENDTUNESIZE .gt. NN) then)f")));
+
+  EXPECT_TRUE(HasLines(driver, SjisLines(R"f(        stop 1
+      endif
+      if (nsamp .gt. VexnorLSM_MAX_N) then
+        if (myid .eq. 0) then
+          print *, "Vexnor_ATexecInstallmat: the tuning range has",
+     &      nsamp, " problem sizes; the least-squares fit",
+     &      " takes at most", VexnorLSM_MAX_N
+        endif
+        call MPI_FINALIZE(ierr)
+        stop 1
+      endif
+      do iloop_n=Vexnor_STARTTUNESIZE,)f")));
 
   EXPECT_TRUE(HasLines(driver, SjisLines(R"f(              iBestSw1 = F1(iloop_install)
             endif
@@ -960,7 +975,7 @@ TEST(TuningRoutine, FittingSelectionComparesTheLastSampledCase) {
 
 // Static and Dynamic regions fit too: the sample lines name the driver's
 // own case loop, and a Dynamic driver fits at the one size N it is called
-// with and has no tuning range to count.
+// with and has no tuning range to count or check.
 TEST(TuningRoutine, FittingInStaticAndDynamicDriversUsesTheirOwnLoopAndSize) {
   struct {
     const char* Kind;
@@ -971,7 +986,8 @@ TEST(TuningRoutine, FittingInStaticAndDynamicDriversUsesTheirOwnLoopAndSize) {
        {{"          x(iloop_static-1) = dble(F1(iloop_static))",
          "          y(iloop_static-1) = t_all"},
         {"     &           a_lsm(0),  iloop_n, nparm, isamp_indx,"},
-        {"         open(10, status = 'replace', file = 'mat_S_LSM.dat',"}},
+        {"         open(10, status = 'replace', file = 'mat_S_LSM.dat',"},
+        {"      if (nsamp .gt. VexnorLSM_MAX_N) then"}},
        {"iloop_install"}},
       {"dynamic",
        {{"          x(iloop_dynamic-1) = dble(F1(iloop_dynamic))",
@@ -979,7 +995,7 @@ TEST(TuningRoutine, FittingInStaticAndDynamicDriversUsesTheirOwnLoopAndSize) {
         {SjisLines("c     !!! 行列サイズに関するサンプル点の個数")[0], "      nsamp = 1", ""},
         {"     &           a_lsm(0),  N, nparm, isamp_indx,"},
         {"         open(10, status = 'replace', file = 'mat_D_LSM.dat',"}},
-       {"iloop_install", "iloop_n"}},
+       {"iloop_install", "iloop_n", "VexnorLSM_MAX_N)"}},
   };
   for (const auto& c : cases) {
     TDrivers d(FittingSource(c.Kind, "(1, 4, 6)"));
@@ -991,6 +1007,65 @@ TEST(TuningRoutine, FittingInStaticAndDynamicDriversUsesTheirOwnLoopAndSize) {
     for (const std::string& part : c.Absent) {
       EXPECT_EQ(driver.find(part), std::string::npos) << c.Kind << ": " << part;
     }
+  }
+}
+
+// The fitting arrays hold 4096 cases, 512 measured cases (the sampled ones,
+// or every case without a sampled list) and order 9: a region beyond them
+// is reported and gets no driver. At the bounds a region is written.
+TEST(TuningRoutine, FittingRegionsBeyondTheArraysAreReported) {
+  using platform::Sjis;
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"AtTheBounds", FittingSource("install", "(1-512)", "9", "4096"), {}},
+      {"TooManyCases",
+       FittingSource("install", "(1, 4097)", "2", "4097"),
+       {Sjis("fitting を使うリージョンのケース数 4097 が上限 4096 を超えています。 [mat]")}},
+      {"TooManySampled",
+       FittingSource("install", "(1-513)", "2", "600"),
+       {Sjis("fitting で計測するケース (sampled の点、指定がなければ全ケース) の数 513 が上限 "
+             "512 を超えています。 [mat]")}},
+      {"EveryCaseMeasured",
+       FittingSource("static", "()", "2", "600"),
+       {Sjis("fitting で計測するケース (sampled の点、指定がなければ全ケース) の数 600 が上限 "
+             "512 を超えています。 [mat]")}},
+      {"OrderTooHigh",
+       FittingSource("install", "(1, 8)", "10"),
+       {Sjis("fitting の次数 10 が 0 から 9 の範囲にありません。 [mat]")}},
+      {"OrderNegative",
+       FittingSource("dynamic", "(1, 8)", "-1"),
+       {Sjis("fitting の次数 -1 が 0 から 9 の範囲にありません。 [mat]")}},
+  };
+  for (const auto& c : cases) {
+    TDrivers d(c.Source);
+    ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << c.Name;
+    TRecordingReporter reporter;
+    TGenContext context = ContextFor(d.Pipeline, reporter);
+    const std::string driver =
+        Written([&](TCodeWriter& w) { WriteTuningRoutine(d.Pipeline.Region(), context, w); });
+    std::vector<std::string> errors;
+    for (const std::string& line : reporter.Lines) {
+      errors.push_back(line.substr(line.find(": ") + 2));
+    }
+    EXPECT_EQ(errors, c.Errors) << c.Name;
+    EXPECT_EQ(driver.empty(), !c.Errors.empty()) << c.Name;
+  }
+}
+
+// The bounds the translator enforces are the ones the include file gives
+// the fitting arrays.
+TEST(TuningRoutine, FittingBoundsAreThoseOfTheIncludeFile) {
+  const std::string header = ReadFileBytes(VEXNOR_SOURCE_DIR "/vex_data/VexnorScript.h");
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, int32_t>>{{"VexnorLSM_MAX_N", kFitMaxSamples},
+                                                    {"VexnorLSM_MAX_M", kFitMaxOrder},
+                                                    {"VexnorLSM_MAX_NPARM", kFitMaxCases}}) {
+    EXPECT_NE(header.find("      parameter (" + name + " = " + std::to_string(value) + ")\n"),
+              std::string::npos)
+        << name;
   }
 }
 
@@ -1074,6 +1149,12 @@ TEST(TuningRoutine, LongestRegionNameStaysWithinColumn72) {
         }
         if (fitting) {
           EXPECT_NE(flat.find("file = '" + name + "_" + kind[0] + "_LSM.dat',"), std::string::npos)
+              << what;
+        }
+        if (fitting && kind != "Dynamic") {
+          EXPECT_NE(
+              flat.find("print *, \"Vexnor_ATexec" + kind + name + ": the tuning range has\","),
+              std::string::npos)
               << what;
         }
       }

@@ -2,7 +2,8 @@
 // mpirun: every kind with every switch compiles within column 72, a Static
 // driver records its fastest case per problem size, a Dynamic driver
 // returns its fastest case, and a tuning range beyond the copies' extent
-// stops the program before anything is measured.
+// or beyond what a least-squares fit holds stops the program before
+// anything is measured.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -304,18 +305,22 @@ TEST(TuningDriverRun, DriversRecordTheFastestCaseUnderMpi) {
                                       "-1 EndOfHeader"}));
 }
 
-// The copies are sized by the parameter N = 200; the program asks for
-// sizes up to 300.
-const char kSmall[] = R"f(      subroutine work(a, n)
-      integer n
-      parameter (n = 200)
-      real*8 a(n)
-!Vexnor$ static select region start
-!Vexnor$ name small
-      a(1) = 1
-!Vexnor$ static select region end
-      end
-)f";
+// A Static region whose copies are sized by the parameter N, with the
+// extra directive lines.
+std::string SmallRegion(int size, const std::string& directives) {
+  return "      subroutine work(a, n)\n"
+         "      integer n\n"
+         "      parameter (n = " +
+         std::to_string(size) +
+         ")\n"
+         "      real*8 a(n)\n"
+         "!Vexnor$ static select region start\n"
+         "!Vexnor$ name small\n" +
+         directives +
+         "      a(1) = 1\n"
+         "!Vexnor$ static select region end\n"
+         "      end\n";
+}
 
 const char kSmallStubs[] = R"f(      subroutine Vexnor_Staticsmall(n, a, iusw1)
       integer n, iusw1
@@ -328,34 +333,69 @@ const char kSmallStubs[] = R"f(      subroutine Vexnor_Staticsmall(n, a, iusw1)
       end
 )f";
 
-const char kSmallMain[] = R"f(      program smallmain
-      include 'VexnorScript.h'
-      call MPI_INIT(ierr)
-      call MPI_COMM_RANK(MPI_COMM_WORLD, myid, ierr)
-      call MPI_COMM_SIZE(MPI_COMM_WORLD, Vexnor_NUMPROCS, ierr)
-      Vexnor_STARTTUNESIZE = 100
-      Vexnor_ENDTUNESIZE = 300
-      Vexnor_SAMPDIST = 100
-      Vexnor_DEBUG = 0
-      call Vexnor_ATexecStaticsmall('small')
-      print *, 'after the driver'
-      call MPI_FINALIZE(ierr)
-      end
-)f";
+// The main program that tunes the region over the sizes first to last in
+// steps of step.
+std::string SmallMain(int first, int last, int step) {
+  return "      program smallmain\n"
+         "      include 'VexnorScript.h'\n"
+         "      call MPI_INIT(ierr)\n"
+         "      call MPI_COMM_RANK(MPI_COMM_WORLD, myid, ierr)\n"
+         "      call MPI_COMM_SIZE(MPI_COMM_WORLD, Vexnor_NUMPROCS, ierr)\n"
+         "      Vexnor_STARTTUNESIZE = " +
+         std::to_string(first) +
+         "\n"
+         "      Vexnor_ENDTUNESIZE = " +
+         std::to_string(last) +
+         "\n"
+         "      Vexnor_SAMPDIST = " +
+         std::to_string(step) +
+         "\n"
+         "      Vexnor_DEBUG = 0\n"
+         "      call Vexnor_ATexecStaticsmall('small')\n"
+         "      print *, 'after the driver'\n"
+         "      call MPI_FINALIZE(ierr)\n"
+         "      end\n";
+}
 
-TEST(TuningDriverRun, TuningRangeBeyondTheCopiesStopsBeforeMeasuring) {
-  TPipeline pipeline(kSmall);
-  ASSERT_EQ(pipeline.Reporter.Errors, 0) << testing::PrintToString(pipeline.Reporter.Lines);
-  std::string drivers = Drivers(pipeline, false, true, 5);
-  TDriverBuild build(drivers, kSmallStubs, kSmallMain);
-  ASSERT_TRUE(build.Compiled.Ok()) << build.Compiled.Output << "\n" << drivers;
+// A tuning range beyond the copies' extent, or with more problem sizes
+// than a least-squares fit holds, stops the program before anything is
+// measured, with one line from process 0.
+TEST(TuningDriverRun, TuningRangeBeyondTheDriverStopsBeforeMeasuring) {
+  struct {
+    const char* Name;
+    std::string Source;
+    std::string Main;
+    std::vector<std::string> Said;
+  } cases[] = {
+      {"BeyondTheCopies",
+       SmallRegion(200, ""),
+       SmallMain(100, 300, 100),
+       {"Vexnor_ATexecStaticsmall: Vexnor_ENDTUNESIZE", "exceeds the largest problem size"}},
+      {"BeyondTheFit",
+       SmallRegion(2000, "!Vexnor$ varied (p) from 1 to 4\n"
+                         "!Vexnor$ fitting least-squares 1 sampled (1, 3)\n"),
+       SmallMain(1, 600, 1),
+       {"Vexnor_ATexecStaticsmall: the tuning range has", " 600 ",
+        " problem sizes; the least-squares fit takes at most", " 512"}},
+  };
+  for (const auto& c : cases) {
+    TPipeline pipeline(c.Source);
+    ASSERT_EQ(pipeline.Reporter.Errors, 0)
+        << c.Name << testing::PrintToString(pipeline.Reporter.Lines);
+    std::string drivers = Drivers(pipeline, false, true, 5);
+    TDriverBuild build(drivers, kSmallStubs, c.Main.c_str());
+    ASSERT_TRUE(build.Compiled.Ok()) << c.Name << build.Compiled.Output << "\n" << drivers;
 
-  fortran::TCommandResult run = build.Workspace.RunMpi(2);
-  EXPECT_NE(run.Status, 0) << run.Output;
-  EXPECT_EQ(Count(run.Output, "Vexnor_ATexecStaticsmall: Vexnor_ENDTUNESIZE"), 1u) << run.Output;
-  EXPECT_NE(run.Output.find("exceeds the largest problem size"), std::string::npos) << run.Output;
-  EXPECT_EQ(run.Output.find("dispatcher called"), std::string::npos) << run.Output;
-  EXPECT_EQ(run.Output.find("after the driver"), std::string::npos) << run.Output;
+    fortran::TCommandResult run = build.Workspace.RunMpi(2);
+    EXPECT_NE(run.Status, 0) << c.Name << run.Output;
+    EXPECT_EQ(Count(run.Output, c.Said[0]), 1u) << c.Name << run.Output;
+    for (const std::string& part : c.Said) {
+      EXPECT_NE(run.Output.find(part), std::string::npos) << c.Name << ": " << part << "\n"
+                                                          << run.Output;
+    }
+    EXPECT_EQ(run.Output.find("dispatcher called"), std::string::npos) << c.Name << run.Output;
+    EXPECT_EQ(run.Output.find("after the driver"), std::string::npos) << c.Name << run.Output;
+  }
 }
 
 }  // namespace
