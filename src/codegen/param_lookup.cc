@@ -129,32 +129,39 @@ void WriteFileLookup(const TTuneRegion& region, int32_t label, TCodeWriter& w) {
 
 // --- Lookup by least-squares fitting ---------------------------------------
 
+// Every process calls VexnorLSM_Est_Param with nparm and m_lsm, so they are
+// set before process 0 reads the result file. ibsw is the case taken when
+// that file is missing or shorter than nparm records: 1, as without fitting.
 void WriteReadCoefficients(const TTuneRegion& region, int32_t label, TCodeWriter& w) {
   w.Line(Sjis("c         !!!!!fitting用処理"));
   w.Line("c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
   w.Line();
-  w.Line("          if (myid .eq. 0) then");
-  w.Line();
-  w.Line("c           === file open for LSM");
-  w.Folded("            open(21, status = 'old', file = '" + region.Name + "_" +
-           region.KindName.substr(0, 1) + "_LSM.dat',");
-  w.Line("     &           action = 'read', pad= 'yes')");
-  w.Line();
-
   w.Line(Sjis("c           !!! varidから分かるパラメタの総数"));
   w.LineF("            nparm = %d", region.CaseCount);
   w.Line();
   w.Line(Sjis("c           !!! polynolial x の値"));
   w.LineF("            m_lsm = %d", region.FitOrder);
   w.Line();
+  w.Line("c         --- case 1 unless the whole result file is read");
+  w.Line("          ibsw = 1");
+  w.Line("          if (myid .eq. 0) then");
+  w.Line();
+  w.Line("c           === file open for LSM");
+  w.Folded("            open(21, status = 'old', file = '" + region.Name + "_" +
+           region.KindName.substr(0, 1) + "_LSM.dat',");
+  w.LineF("     &           action = 'read', pad= 'yes', err =%d)", label + 2);
+  w.Line();
 
   w.Line("            do isw=1, nparm");
-  w.LineF("              read (21, %d) dtemp,", label);
+  w.LineF("              read (21, %d, end =%d, err =%d) dtemp,", label, label + 2, label + 2);
   w.Line("     &            (a_lsm(iii, isw-1), iii=0, m_lsm)");
   w.LineF(" %-6d       format(D20.10, 20D20.10)", label);
   w.Line("            enddo");
+  w.Line("            ibsw = 0");
   w.Line();
-  w.Line("            close(21, status = 'keep')");
+  // Reached also when the file did not open: closing a unit that is not
+  // connected does nothing.
+  w.LineF(" %-6d     close(21, status = 'keep')", label + 2);
   w.Line();
 
   w.Line("c           do i=1, nparm");
@@ -192,6 +199,7 @@ void WriteEstimateCase(int32_t label, TCodeWriter& w) {
 
   w.Line("          call VexnorLSM_Est_Param(n, nparm, m_lsm,");
   w.Line("     &               a_lsm, isw)");
+  w.Line("          if (ibsw .ne. 0) isw = ibsw");
   w.Line();
   w.Line("c          print *, \"isw=\",isw");
   w.Line();

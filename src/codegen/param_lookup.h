@@ -3,8 +3,9 @@
 // number. Without fitting it reads the region's parameter file and takes the
 // best case of the smallest tuned problem size not below n; with
 // least-squares fitting it reads the fitted coefficients and lets
-// VexnorLSM_Est_Param estimate the case. Process 0 does the file work and
-// broadcasts the case to all processes.
+// VexnorLSM_Est_Param estimate the case (case 1 when the result file is
+// missing or short). Process 0 does the file work and broadcasts the case
+// to all processes.
 #pragma once
 
 #include <cstdint>

@@ -141,7 +141,9 @@ c       === end of mat
 
 // The whole block of an Install region fitted by order 2 over 8 cases: it
 // reads the coefficients from mat_I_LSM.dat with the format labelled 100;
-// label 101 stands only in comment lines.
+// label 101 stands only in comment lines. Every process sets nparm and
+// m_lsm, which they all pass to VexnorLSM_Est_Param, and a result file that
+// does not open, ends early or holds no numbers (label 102) leaves case 1.
 TEST(ParamLookup, FittingRegionEstimatesFromItsCoefficients) {
   EXPECT_EQ(Lookup(RegionSource("install", "mat",
                                 "!Vexnor$ varied (i) from 1 to 8\n"
@@ -154,25 +156,28 @@ TEST(ParamLookup, FittingRegionEstimatesFromItsCoefficients) {
 c         !!!!!fitting用処理
 c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!
 
-          if (myid .eq. 0) then
-
-c           === file open for LSM
-            open(21, status = 'old', file = 'mat_I_LSM.dat',
-     &           action = 'read', pad= 'yes')
-
 c           !!! varidから分かるパラメタの総数
             nparm = 8
 
 c           !!! polynolial x の値
             m_lsm = 2
 
+c         --- case 1 unless the whole result file is read
+          ibsw = 1
+          if (myid .eq. 0) then
+
+c           === file open for LSM
+            open(21, status = 'old', file = 'mat_I_LSM.dat',
+     &           action = 'read', pad= 'yes', err =102)
+
             do isw=1, nparm
-              read (21, 100) dtemp,
+              read (21, 100, end =102, err =102) dtemp,
      &            (a_lsm(iii, isw-1), iii=0, m_lsm)
  100          format(D20.10, 20D20.10)
             enddo
+            ibsw = 0
 
-            close(21, status = 'keep')
+ 102        close(21, status = 'keep')
 
 c           do i=1, nparm
 c              write (*, 100) dble(i),
@@ -204,6 +209,7 @@ c           endif
 
           call VexnorLSM_Est_Param(n, nparm, m_lsm,
      &               a_lsm, isw)
+          if (ibsw .ne. 0) isw = ibsw
 
 c          print *, "isw=",isw
 

@@ -126,6 +126,102 @@ TEST(LookupRun, ParameterFileGivesTheCaseOfTheNextTunedSize) {
   }
 }
 
+// Rank 0 writes the fitting result file of the Install region mat (8
+// cases, order 2) as a tuning driver writes it: case c costs (c - n/200)**2,
+// so n = 100 is cheapest with case 1, n = 600 with case 3 and n = 1200 with
+// case 6. Then the file is cut to 5 records, then filled with words, then
+// deleted; each time every rank asks for n = 1200 again.
+const char kFittedLookupProgram[] = R"fortran(c     Fitted lookup of an Install region under MPI.
+      program fitrun
+      include 'VexnorScript.h'
+
+      call MPI_INIT(ierr)
+      call MPI_COMM_RANK(MPI_COMM_WORLD, myid, ierr)
+      call MPI_COMM_SIZE(MPI_COMM_WORLD, Vexnor_NUMPROCS, ierr)
+      call rewrite(8)
+      call ask('full', 100)
+      call ask('full', 600)
+      call ask('full', 1200)
+      call rewrite(5)
+      call ask('short', 1200)
+      call rewrite(-1)
+      call ask('words', 1200)
+      call rewrite(0)
+      call ask('none', 1200)
+      call MPI_FINALIZE(ierr)
+      end
+
+      subroutine ask(tag, n)
+      character*(*) tag
+      integer n, isw
+      include 'VexnorScript.h'
+
+      isw = -100 - myid
+      call Vexnor_SetParm(1, 'mat', n, isw)
+      write (*, 900) myid, tag, n, isw
+ 900  format('rank ', i0, ' ', a, ' n ', i0, ' case ', i0)
+      return
+      end
+
+c     Rank 0 writes records of the file (none: deletes it; -1: words).
+      subroutine rewrite(nrec)
+      integer nrec, ic
+      include 'VexnorScript.h'
+
+      call MPI_BARRIER(MPI_COMM_WORLD, ierr)
+      if (myid .eq. 0) then
+        open(10, status = 'replace', file = 'mat_I_LSM.dat')
+        if (nrec .lt. 0) write (10, '(a)') 'no numbers here'
+        do ic = 1, nrec
+          write (10, 1001) dble(ic), 2.5d-5, -dble(ic)/100.0d0,
+     &      dble(ic*ic)
+        enddo
+ 1001   format(D20.10, 20D20.10)
+        if (nrec .eq. 0) then
+          close(10, status = 'delete')
+        else
+          close(10)
+        endif
+      endif
+      call MPI_BARRIER(MPI_COMM_WORLD, ierr)
+      return
+      end
+)fortran";
+
+TEST(LookupRun, FittedLookupEstimatesAndFallsBackToCaseOne) {
+  TPipeline pipeline(std::string(kEndSize) +
+                     RegionSource("install", "mat",
+                                  "!Vexnor$ varied (i) from 1 to 8\n"
+                                  "!Vexnor$ fitting least-squares 2 sampled (1, 4, 8)\n"));
+  ASSERT_EQ(pipeline.Reporter.Errors, 0) << testing::PrintToString(pipeline.Reporter.Lines);
+  TRecordingReporter reporter;
+  TGenContext context = ContextOf(pipeline, reporter);
+  std::string routines = Written([&](TCodeWriter& w) {
+    WriteSetParm(context, true, w);
+    WriteCharToNum(w);
+  });
+
+  fortran::TFortranWorkspace workspace;
+  workspace.Write("fitrun.f", kFittedLookupProgram);
+  workspace.Write("setparm.f", routines);
+  fortran::TCommandResult compiled = workspace.Compile(
+      {"fitrun.f", "setparm.f", fortran::IncludeFolder() + "/ControlSubrutions.f"}, "prog",
+      {"-fcheck=all"});
+  ASSERT_TRUE(compiled.Ok()) << compiled.Output;
+
+  fortran::TCommandResult run = workspace.RunMpi(2);
+  ASSERT_TRUE(run.Ok()) << "status " << run.Status << "\n" << run.Output;
+  for (const char* rank : {"rank 0 ", "rank 1 "}) {
+    for (const char* answer :
+         {"full n 100 case 1\n", "full n 600 case 3\n", "full n 1200 case 6\n",
+          "short n 1200 case 1\n", "words n 1200 case 1\n", "none n 1200 case 1\n"}) {
+      EXPECT_NE(run.Output.find(rank + std::string(answer)), std::string::npos)
+          << rank << answer << "in:\n"
+          << run.Output;
+    }
+  }
+}
+
 const char kCallerProgram[] = R"(c     Calls every control routine once.
       program ctlmain
       character*%d names
@@ -143,15 +239,19 @@ const char kCallerProgram[] = R"(c     Calls every control routine once.
 
 TEST(LookupRun, ControlRoutinesOfAllKindsCompile) {
   const std::string longName(43, 'w');
-  TPipeline pipeline(std::string(kEndSize) + RegionSource("install", "fi",
-                                                          "!Vexnor$ varied (i) from 1 to 8\n"
-                                                          "!Vexnor$ fitting least-squares 2 "
-                                                          "sampled (1, 4, 8)\n") +
+  TPipeline pipeline(std::string(kEndSize) +
+                     RegionSource("install", "fi",
+                                  "!Vexnor$ varied (i) from 1 to 8\n"
+                                  "!Vexnor$ fitting least-squares 2 "
+                                  "sampled (1, 4, 8)\n") +
                      RegionSource("install", "in") + RegionSource("static", "st") +
                      RegionSource("static", "fs",
                                   "!Vexnor$ varied (i) from 1 to 4\n"
                                   "!Vexnor$ fitting least-squares 1 sampled (1, 4)\n") +
-                     RegionSource("dynamic", "dy") + RegionSource("static", longName));
+                     RegionSource("dynamic", "dy") + RegionSource("static", longName) +
+                     RegionSource("dynamic", "fd",
+                                  "!Vexnor$ varied (i) from 1 to 4\n"
+                                  "!Vexnor$ fitting least-squares 1 sampled (1, 3)\n"));
   ASSERT_EQ(pipeline.Reporter.Errors, 0) << testing::PrintToString(pipeline.Reporter.Lines);
   TRecordingReporter reporter;
   TGenContext context = ContextOf(pipeline, reporter);
