@@ -85,7 +85,7 @@ void WriteListPart(const char* heading, int type, const char* indent, const std:
 
 // --- Vexnor_SetParm --------------------------------------------------------
 
-void WriteSetParmHeading(bool installFitting, TCodeWriter& w) {
+void WriteSetParmHeading(bool anyFitting, TCodeWriter& w) {
   w.Line("c     === Vexnor_SetParm");
   WriteRoutineRule(w);
   w.Line("      subroutine Vexnor_SetParm(Vexnor_TYPE, Vexnor_Routine, n, isw)");
@@ -98,7 +98,7 @@ void WriteSetParmHeading(bool installFitting, TCodeWriter& w) {
   w.Line("      include 'VexnorScript.h'");
   w.Line();
 
-  if (installFitting) {
+  if (anyFitting) {
     w.Line(platform::Sjis("c     !!!!!! fitting用配列"));
     w.Line("c     === for target coefficients");
     w.Line("      real*8  a_lsm(0:VexnorLSM_MAX_M, 0:VexnorLSM_MAX_NPARM-1)");
@@ -219,8 +219,8 @@ void WriteATset(const TGenContext& context, TCodeWriter& w) {
   WriteRuledEnd(w);
 }
 
-void WriteSetParm(const TGenContext& context, bool installFitting, TCodeWriter& w) {
-  WriteSetParmHeading(installFitting, w);
+void WriteSetParm(const TGenContext& context, bool anyFitting, TCodeWriter& w) {
+  WriteSetParmHeading(anyFitting, w);
   int32_t label = 100;
 
   WriteKindTest("c     ==== Install Optimization", 1, w);
@@ -297,27 +297,29 @@ void WriteATexec(const TGenContext& context, TCodeWriter& w) {
 
 void WriteFittingSupport(const TGenContext& context, const std::string& executableFolder,
                          TCodeWriter& w) {
-  const std::string path =
-      WithoutTrailingSeparator(executableFolder) + "\\vex_Data\\ControlSubrutions.f";
+  // The path as it was looked for, in one kind of separator, is also the
+  // one the user is shown.
+  const std::string path = platform::ResolvePath(WithoutTrailingSeparator(executableFolder) +
+                                                 "\\vex_Data\\ControlSubrutions.f");
   std::string bytes;
   std::string error;
-  if (!platform::ReadWholeFile(platform::ResolvePath(path), bytes, error)) {
+  if (!platform::ReadWholeFile(path, bytes, error)) {
     context.Reporter.ReportError(codegen_messages::CannotOpenSupportFile(path));
     return;
   }
   w.Raw(TextLineEnds(bytes));
 }
 
-void WriteControlRoutines(const TGenContext& context, bool installFitting,
+void WriteControlRoutines(const TGenContext& context, bool anyFitting,
                           const std::string& executableFolder, TCodeWriter& w) {
   WriteATset(context, w);
-  WriteSetParm(context, installFitting, w);
+  WriteSetParm(context, anyFitting, w);
   WriteCharToNum(w);
   WriteATexec(context, w);
   for (const auto& region : Regions(context)) {
     WriteTuningRoutine(*region, context, w);
   }
-  if (installFitting) {
+  if (anyFitting) {
     WriteFittingSupport(context, executableFolder, w);
   }
 }

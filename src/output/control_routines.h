@@ -1,8 +1,8 @@
 // The control routines file: the routines the transformed program calls to
 // run the tuning (Vexnor_ATset, Vexnor_SetParm, VexnorCharToNum,
-// Vexnor_ATexec), the tuning driver of every region and, when an Install
-// region fits by least squares, the fitting support routines copied from
-// the translator's data folder.
+// Vexnor_ATexec), the tuning driver of every region and, when a region
+// fits by least squares, the fitting support routines copied from the
+// translator's data folder.
 //
 // Run-time protocol: Vexnor_TYPE 0 means all regions, 1 Install, 2 Static
 // (before execution), 3 Dynamic (run time). Vexnor_ATset stores the
@@ -32,8 +32,8 @@ void WriteATset(const TGenContext& context, TCodeWriter& w);
 
 // Vexnor_SetParm with the lookup block of every Install region and then
 // every Static region (labels 100, 110, ...), and the calls of the Dynamic
-// drivers. With installFitting it declares the fitting arrays.
-void WriteSetParm(const TGenContext& context, bool installFitting, TCodeWriter& w);
+// drivers. With anyFitting it declares the fitting arrays.
+void WriteSetParm(const TGenContext& context, bool anyFitting, TCodeWriter& w);
 
 void WriteCharToNum(TCodeWriter& w);
 
@@ -42,13 +42,13 @@ void WriteATexec(const TGenContext& context, TCodeWriter& w);
 // Copies the fitting support file executableFolder + "vex_Data/
 // ControlSubrutions.f" (executableFolder ends with a separator; the folder
 // name may differ in letter case), with its line ends as "\n". When it
-// cannot be read, reports it through the context's reporter and writes
-// nothing.
+// cannot be read, reports it with the path as it was looked for (in "/"
+// separators) through the context's reporter and writes nothing.
 void WriteFittingSupport(const TGenContext& context, const std::string& executableFolder,
                          TCodeWriter& w);
 
 // The whole control routines file: Vexnor_ATset, Vexnor_SetParm,
 // VexnorCharToNum, Vexnor_ATexec, the tuning driver of every region in list
-// order and, with installFitting, the fitting support routines.
-void WriteControlRoutines(const TGenContext& context, bool installFitting,
+// order and, with anyFitting, the fitting support routines.
+void WriteControlRoutines(const TGenContext& context, bool anyFitting,
                           const std::string& executableFolder, TCodeWriter& w);

@@ -104,10 +104,12 @@ void TPass5::Generate(int32_t& routineListLength) {
   if (!ready_) {
     return;
   }
-  InstallFitting = false;
+  // A fitting region of any kind calls the support routines from its
+  // driver, and an Install or Static one also from its lookup.
+  AnyFitting = false;
   for (const auto& region : RegionList) {
-    if (region->TuneKind == TuneKind::Install && region->FitMethod != 0) {
-      InstallFitting = true;
+    if (region->FitMethod != 0) {
+      AnyFitting = true;
     }
   }
   CheckNameOverlaps();
@@ -122,7 +124,7 @@ void TPass5::Generate(int32_t& routineListLength) {
 
   TStringSink control;
   TCodeWriter controlWriter(control);
-  WriteControlRoutines(context_, InstallFitting, executableFolder_, controlWriter);
+  WriteControlRoutines(context_, AnyFitting, executableFolder_, controlWriter);
   ControlFile.Write(control.Text());
   for (size_t k = 0; k < RegionList.size(); ++k) {
     context_.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));

@@ -41,7 +41,8 @@ class TPass5 {
   platform::TTextFile StaticFile;
   platform::TTextFile DynamicFile;
   platform::TTextFile ControlFile;
-  bool InstallFitting = false;
+  // Some region fits by least squares (of any tuning kind).
+  bool AnyFitting = false;
 
  private:
   void CheckNameOverlaps();

@@ -267,19 +267,19 @@ TEST(ControlRoutines, FileHoldsTheRoutinesInOrder) {
     const std::string tail = driverEnd + c.Copied;
     ASSERT_GE(out.size(), tail.size()) << c.Name;
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << c.Name;
+    // The path shown is the one looked for, with one kind of separator.
     std::vector<std::string> reports;
     if (c.Support.empty()) {
-      std::string folder = exe.Path().substr(0, exe.Path().size() - 1);
-      std::string path = folder + "\\vex_Data\\ControlSubrutions.f";
+      std::string path = exe.Path() + "vex_Data/ControlSubrutions.f";
       reports.push_back("error: " + codegen_messages::CannotOpenSupportFile(path));
     }
     EXPECT_EQ(r.Reporter.Lines, reports) << c.Name;
   }
 }
 
-// A Static region's fitting directive neither declares the fitting arrays
-// nor brings in the support file: only Install fitting does.
-TEST(ControlRoutines, FittingSupportOnlyForInstallFitting) {
+// The fitting arrays of Vexnor_SetParm and the support file come with the
+// flag that some region fits, and only with it.
+TEST(ControlRoutines, FittingSupportComesWithTheFittingFlag) {
   TRoutines r(std::string(kEndSize) +
               "      subroutine s(a)\n"
               "!Vexnor$ static select region start\n!Vexnor$ name st\n"
@@ -290,18 +290,18 @@ TEST(ControlRoutines, FittingSupportOnlyForInstallFitting) {
   TTempFolder exe;
   const std::string support = "      subroutine VexnorLSM_Est_Param\n      end\n";
   const std::string folder = ExecutableFolder(exe, support);
-  for (bool installFitting : {false, true}) {
+  for (bool anyFitting : {false, true}) {
     std::vector<std::string> lines =
-        Lines(Written([&](TCodeWriter& w) { WriteSetParm(r.Context, installFitting, w); }));
+        Lines(Written([&](TCodeWriter& w) { WriteSetParm(r.Context, anyFitting, w); }));
     for (const char* declaration :
          {"      real*8  a_lsm(0:VexnorLSM_MAX_M, 0:VexnorLSM_MAX_NPARM-1)", "      real*8  dtemp",
           "      integer nparm, nsamp"}) {
-      EXPECT_EQ(std::count(lines.begin(), lines.end(), declaration), installFitting ? 1 : 0)
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), declaration), anyFitting ? 1 : 0)
           << declaration;
     }
-    std::string out = Written(
-        [&](TCodeWriter& w) { WriteControlRoutines(r.Context, installFitting, folder, w); });
-    EXPECT_EQ(out.find(support) != std::string::npos, installFitting);
+    std::string out =
+        Written([&](TCodeWriter& w) { WriteControlRoutines(r.Context, anyFitting, folder, w); });
+    EXPECT_EQ(out.find(support) != std::string::npos, anyFitting);
   }
   EXPECT_TRUE(r.Reporter.Lines.empty());
 }

@@ -3,10 +3,10 @@
 #include "output/pass5.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -36,9 +36,16 @@ class TStoppingReporter : public TRecordingReporter {
 const std::string kProgram = "      program p\n!Vexnor$ Vexnor_ENDTUNESIZE = 100\n";
 
 struct TGenerated {
-  TGenerated(const std::string& source, const std::string& stopAt = "")
+  // support, when given, is the fitting support file of the translator's
+  // data folder (the source's folder stands for the translator's).
+  TGenerated(const std::string& source, const std::string& stopAt = "",
+             const std::string& support = "")
       : Pipeline(source), context(ContextFor(Pipeline, reporter)) {
     path = folder.Write("prog.f", source);
+    if (!support.empty()) {
+      platform::CreateFolders(folder.Path() + "vex_data");
+      folder.Write("vex_data/ControlSubrutions.f", support);
+    }
     reporter.StopAt = stopAt;
     context.AbortFlag = &reporter.Abort;
     TPass5 pass5(path, Pipeline.List, Pipeline.Vars, Pipeline.Regions, context, folder.Path());
@@ -111,6 +118,31 @@ TEST(Pass5, ReportsVariablesNamedLikeTheGeneratedOnes) {
             "error: " + Sjis("変数名 ") + "t_all" +
                 Sjis(" は生成されるルーチンが使う名前と重なります。リージョン ") + "r" +
                 Sjis(" では別の名前にしてください。"));
+}
+
+// A fitting region of any kind brings the support routines into the
+// control routines file; without one they stay out.
+TEST(Pass5, FittingRegionsOfEveryKindGetTheSupportRoutines) {
+  const std::string fitting =
+      "!Vexnor$ varied (p) from 1 to 4\n!Vexnor$ fitting least-squares 1 sampled (1, 3)\n";
+  const std::string support = "c     the fitting support routines\n";
+  struct {
+    const char* Kind;
+    std::string Body;
+    bool Copied;
+  } cases[] = {
+      {"install", fitting, true},
+      {"static", fitting, true},
+      {"dynamic", fitting, true},
+      {"static", "!Vexnor$ varied (p) from 1 to 4\n", false},
+  };
+  for (const auto& c : cases) {
+    TGenerated g(kProgram + Region(c.Kind, "r", c.Body) + "      end\n", "", support);
+    EXPECT_EQ(g.reporter.Errors, 0) << c.Kind << testing::PrintToString(g.reporter.Lines);
+    const std::string control = g.Output("Vexnor_ControlRoutines.f");
+    EXPECT_EQ(control.find(support) != std::string::npos, c.Copied) << c.Kind;
+    EXPECT_EQ(control.find("      real*8  dtemp\n") != std::string::npos, c.Copied) << c.Kind;
+  }
 }
 
 TEST(Pass5, StopsAfterTheRegionBeingWrittenWhenAskedTo) {
