@@ -1,13 +1,21 @@
-// The whole way: a program with a before-execution select region (with
-// sub regions, a varied parameter, pre- and post-processing, a cost rule
-// and a debug directive) and a run-time region moved by DynPefThis is
-// translated, compiled as users compile it, run under MPI, and computes
-// what the untranslated program computes.
+// The whole way: programs with tuning regions are translated, compiled as
+// users compile them, run under MPI, and compute what the untranslated
+// programs compute. One has a before-execution select region (with sub
+// regions, a varied parameter, pre- and post-processing, a cost rule and a
+// debug directive) and a run-time region moved by DynPefThis; the other
+// has regions of every kind tuned through least-squares fits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "fortran/fortran_support.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -39,28 +47,46 @@ std::vector<int> BestCases(const std::string& file, const std::string& name) {
   return cases;
 }
 
+// Writes the program file name into workspace, translates it and compiles
+// the transformed source as users do (with the extra flags) into "prog";
+// true when every step succeeded.
+bool TranslateAndCompile(const fortran::TFortranWorkspace& workspace, const std::string& name,
+                         const std::string& source, const std::vector<std::string>& flags = {}) {
+  std::string path = workspace.Write(name, source);
+  TCommandResult translation = TTranslator().Run({path});
+  if (!translation.Ok()) {
+    ADD_FAILURE() << translation.Output;
+    return false;
+  }
+  fortran::TCommandResult compiled = workspace.Compile({"Vexnor/Vexnor_" + name}, "prog", flags);
+  if (!compiled.Ok()) {
+    ADD_FAILURE() << compiled.Output;
+    return false;
+  }
+  return true;
+}
+
+// The RESULT lines of the program compiled and run untranslated.
+std::string UntranslatedResult(const std::string& name, const std::string& source) {
+  fortran::TFortranWorkspace original;
+  original.Write(name, source);
+  fortran::TCommandResult compiled = original.Compile({name});
+  EXPECT_TRUE(compiled.Ok()) << compiled.Output;
+  fortran::TCommandResult run = original.RunMpi(2);
+  EXPECT_TRUE(run.Ok()) << run.Output;
+  return ResultLines(run.Output);
+}
+
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/tuned_program.f");
   ASSERT_FALSE(source.empty());
 
   fortran::TFortranWorkspace translated;
-  std::string path = translated.Write("tuned_program.f", source);
-  TCommandResult translation = TTranslator().Run({path});
-  ASSERT_TRUE(translation.Ok()) << translation.Output;
-  fortran::TCommandResult compiled = translated.Compile({"Vexnor/Vexnor_tuned_program.f"});
-  ASSERT_TRUE(compiled.Ok()) << compiled.Output;
+  ASSERT_TRUE(TranslateAndCompile(translated, "tuned_program.f", source));
   fortran::TCommandResult run = translated.RunMpi(2);
   ASSERT_TRUE(run.Ok()) << run.Output;
-
-  fortran::TFortranWorkspace original;
-  original.Write("tuned_program.f", source);
-  fortran::TCommandResult compiledOriginal = original.Compile({"tuned_program.f"});
-  ASSERT_TRUE(compiledOriginal.Ok()) << compiledOriginal.Output;
-  fortran::TCommandResult runOriginal = original.RunMpi(2);
-  ASSERT_TRUE(runOriginal.Ok()) << runOriginal.Output;
-
   EXPECT_FALSE(ResultLines(run.Output).empty()) << run.Output;
-  EXPECT_EQ(ResultLines(run.Output), ResultLines(runOriginal.Output));
+  EXPECT_EQ(ResultLines(run.Output), UntranslatedResult("tuned_program.f", source));
 
   // Sizes 100, 150 and 200 of the select region (3 cases), and the one size
   // the run-time region was tuned for (3 cases).
@@ -78,6 +104,135 @@ TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {
   ASSERT_EQ(dyn.size(), 1u);
   EXPECT_GE(dyn[0], 1);
   EXPECT_LE(dyn[0], 3);
+}
+
+// The cases the debug prints of a tuning driver show as measured, per
+// problem size, in the lines of output from the first line equal to from
+// (or the start) up to the line equal to to (or the end).
+std::map<int, std::set<int>> MeasuredCases(const std::string& output, const std::string& from,
+                                           const std::string& to) {
+  std::map<int, std::set<int>> measured;
+  std::regex print("^\\s*N=\\s*(\\d+)\\s+iusw1=\\s*(\\d+)\\s");
+  bool inside = from.empty();
+  for (const std::string& line : Lines(output)) {
+    if (!to.empty() && line == to) {
+      break;
+    }
+    if (line == from) {
+      inside = true;
+    }
+    std::smatch match;
+    if (inside && std::regex_search(line, match, print)) {
+      measured[std::stoi(match[1])].insert(std::stoi(match[2]));
+    }
+  }
+  return measured;
+}
+
+// The numbers of each record of a fitting result file.
+std::vector<std::vector<double>> Records(const std::string& file) {
+  std::vector<std::vector<double>> records;
+  for (const std::string& line : Lines(file)) {
+    std::vector<double> numbers;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+      std::replace(word.begin(), word.end(), 'D', 'E');
+      numbers.push_back(std::stod(word));
+    }
+    records.push_back(numbers);
+  }
+  return records;
+}
+
+// Regions tuned through least-squares fits, in every kind. The install
+// region blk (8 cases, fitted by order 2 over the sampled cases 1-2, 4 and
+// 8) replaces the clock by the cost (k-5)**2 + N of case k: at each size
+// only the sampled cases run, the result file holds per case the exact
+// coefficients 0, 1 and (k-5)**2 of the fit over the problem sizes, and the
+// region then runs case 5, which no tuning run measured. The static and the
+// run-time region are timed at cases 1 and 3 of 4. The program computes
+// what the untranslated one computes, also built with run-time checks.
+TEST(Translation, FittedRegionsAreTunedFromTheirSampledCases) {
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/fitted_program.f");
+  ASSERT_FALSE(source.empty());
+  const std::string expected = UntranslatedResult("fitted_program.f", source);
+  ASSERT_FALSE(expected.empty());
+
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{}, std::vector<std::string>{"-fcheck=all"}}) {
+    const std::string build = flags.empty() ? "plain" : "checked";
+    fortran::TFortranWorkspace translated;
+    ASSERT_TRUE(TranslateAndCompile(translated, "fitted_program.f", source, flags)) << build;
+    // Each process prints into a file of its own, so that the prints of
+    // one cannot cut into those of the other.
+    fortran::TCommandResult run = translated.RunMpiApart(2);
+    ASSERT_TRUE(run.Ok()) << build << "\n" << run.Output;
+    const std::string output = ReadFileBytes(translated.Path() + "prog.0.out");
+    EXPECT_EQ(ResultLines(output), expected) << build;
+
+    const std::set<int> blkSampled = {1, 2, 4, 8};
+    const std::set<int> timedSampled = {1, 3};
+    EXPECT_EQ(MeasuredCases(output, "", "TUNED install"),
+              (std::map<int, std::set<int>>{
+                  {100, blkSampled}, {200, blkSampled}, {300, blkSampled}, {400, blkSampled}}))
+        << build << "\n"
+        << output;
+    EXPECT_EQ(
+        MeasuredCases(output, "TUNED install", "TUNED static"),
+        (std::map<int, std::set<int>>{
+            {100, timedSampled}, {200, timedSampled}, {300, timedSampled}, {400, timedSampled}}))
+        << build << "\n"
+        << output;
+    EXPECT_EQ(MeasuredCases(output, "TUNED static", ""),
+              (std::map<int, std::set<int>>{{400, timedSampled}}))
+        << build << "\n"
+        << output;
+
+    std::vector<std::vector<double>> fit =
+        Records(ReadFileBytes(translated.Path() + "blk_I_LSM.dat"));
+    ASSERT_EQ(fit.size(), 8u) << build;
+    for (size_t c = 1; c <= fit.size(); ++c) {
+      const std::vector<double>& record = fit[c - 1];
+      ASSERT_EQ(record.size(), 4u) << build << " case " << c;
+      const double square = (static_cast<double>(c) - 5.0) * (static_cast<double>(c) - 5.0);
+      const std::vector<double> want = {static_cast<double>(c), 0.0, 1.0, square};
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(record[i], want[i], 1e-6) << build << " case " << c << " field " << i;
+      }
+    }
+    // Only process 0 writes the result files: no other process leaves a
+    // file of an unopened unit behind.
+    EXPECT_FALSE(platform::FileExists(translated.Path() + "fort.10")) << build;
+    for (const char* file : {"scale_S_LSM.dat", "dyn_D_LSM.dat"}) {
+      std::vector<std::vector<double>> records = Records(ReadFileBytes(translated.Path() + file));
+      ASSERT_EQ(records.size(), 4u) << build << " " << file;
+      for (const std::vector<double>& record : records) {
+        EXPECT_EQ(record.size(), 3u) << build << " " << file;
+      }
+    }
+
+    // The debug directive of blk prints, on each process, the case the
+    // fitted lookup chose.
+    for (const char* rank : {"0", "1"}) {
+      const std::string prints = ReadFileBytes(translated.Path() + "prog." + rank + ".out");
+      std::regex chosen("iusw1:\\s*(\\d+)");
+      std::vector<int> cases;
+      for (std::sregex_iterator it(prints.begin(), prints.end(), chosen), end; it != end; ++it) {
+        cases.push_back(std::stoi((*it)[1]));
+      }
+      EXPECT_EQ(cases, std::vector<int>{5}) << build << " rank " << rank << "\n" << prints;
+    }
+
+    for (const auto& [file, name] : std::vector<std::pair<std::string, std::string>>{
+             {"Vexnor_StaticscaleParam.dat", "scale"}, {"Vexnor_DynamicdynParam.dat", "dyn"}}) {
+      std::vector<int> best = BestCases(ReadFileBytes(translated.Path() + file), name);
+      EXPECT_EQ(best.size(), name == "dyn" ? 1u : 4u) << build << " " << name;
+      for (int k : best) {
+        EXPECT_GE(k, 1) << build << " " << name;
+        EXPECT_LE(k, 4) << build << " " << name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -28,11 +28,29 @@ TCommandResult TFortranWorkspace::Compile(const std::vector<std::string>& files,
   return RunCommand(command, Path());
 }
 
-TCommandResult TFortranWorkspace::RunMpi(int processes, const std::string& executable) const {
+namespace {
+
+// mpirun on processes copies of what runs, time-limited, inside folder.
+TCommandResult RunUnderMpirun(int processes, const std::string& what, const std::string& folder) {
   std::string command = "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 timeout 120 "
                         "mpirun --oversubscribe -np " +
-                        std::to_string(processes) + " ./" + ShellQuote(executable) + " < /dev/null";
-  return RunCommand(command, Path());
+                        std::to_string(processes) + " " + what + " < /dev/null";
+  return RunCommand(command, folder);
+}
+
+}  // namespace
+
+TCommandResult TFortranWorkspace::RunMpi(int processes, const std::string& executable) const {
+  return RunUnderMpirun(processes, "./" + ShellQuote(executable), Path());
+}
+
+// Open MPI gives every process its rank in OMPI_COMM_WORLD_RANK.
+TCommandResult TFortranWorkspace::RunMpiApart(int processes, const std::string& executable) const {
+  const std::string program = ShellQuote(executable);
+  return RunUnderMpirun(
+      processes,
+      "sh -c " + ShellQuote("exec ./" + program + " > " + program + ".$OMPI_COMM_WORLD_RANK.out"),
+      Path());
 }
 
 }  // namespace fortran

@@ -40,6 +40,11 @@ class TFortranWorkspace {
   // ended after 120 seconds.
   TCommandResult RunMpi(int processes, const std::string& executable = "prog") const;
 
+  // The same with the standard output of each process kept apart, whole
+  // lines in order, in the file executable + "." + rank + ".out" of the
+  // folder; Output holds what mpirun and standard error say.
+  TCommandResult RunMpiApart(int processes, const std::string& executable = "prog") const;
+
  private:
   TTempFolder folder_;
 };
