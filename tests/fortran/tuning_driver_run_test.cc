@@ -212,7 +212,8 @@ const char kSpeed[] = R"f(      subroutine work(a, b, n)
 
 // Every case fills the whole arrays of the problem size it is given, so a
 // copy smaller than that size would be overrun; all but the fast case then
-// wait 20 milliseconds.
+// wait 200 milliseconds, far more than a loaded machine's scheduling can add
+// to the fast case.
 const char kSpeedStubs[] = R"f(      subroutine Vexnor_Staticspeed(n, a, b, iusw1)
       integer n, iusw1
       real*8 a(n), b(n)
@@ -237,7 +238,7 @@ const char kSpeedStubs[] = R"f(      subroutine Vexnor_Staticspeed(n, a, b, iusw
       enddo
       if (iusw1 .ne. ifast) then
         t0 = MPI_WTIME()
-        do while (MPI_WTIME() - t0 .lt. 0.02d0)
+        do while (MPI_WTIME() - t0 .lt. 0.2d0)
         enddo
       endif
       end
