@@ -86,6 +86,9 @@ int32_t TConstEvaluator::ReadPostfix(int32_t first, int32_t last) {
           ops_.pop_back();  // the group's "("
         }
         break;
+      case BangComment:
+      case ColumnComment:
+        break;  // a comment line between continued lines
       default:
         end = r;
         break;

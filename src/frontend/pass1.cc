@@ -4,13 +4,13 @@
 #include "frontend/lexer.h"
 #include "frontend/source_reader.h"
 
-TTokenList BuildTokenList(const std::string& source, TReporter& reporter) {
+TTokenList BuildTokenList(const std::string& source, TReporter& reporter, TSourceForm form) {
   TTokenList list;
   // About one record per four bytes of Fortran; reserving spares the copies.
   list.reserve(source.size() / 4 + 16);
   TSourceReader reader;
   list.push_back(std::make_unique<TToken>("", Sentinel, reader.Position(), reader.LineCounter()));
-  reader.Read(source, list, reporter);
+  reader.Read(source, list, reporter, form);
   list.push_back(std::make_unique<TToken>("", Sentinel, reader.Position(), reader.LineCounter()));
   Lex(list);
   SliceSource(source, list);

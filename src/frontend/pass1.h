@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "frontend/source_reader.h"
 #include "frontend/token.h"
 #include "platform/reporter.h"
 
 // Reads the bytes of a source into records, lexes and slices them. The
 // opening Sentinel has position and line 0; the closing one carries the
 // reader's final position and line counter. TAB characters are reported.
-TTokenList BuildTokenList(const std::string& source, TReporter& reporter);
+TTokenList BuildTokenList(const std::string& source, TReporter& reporter,
+                          TSourceForm form = TSourceForm::Fixed);

@@ -96,11 +96,61 @@ bool LastTextIs(const TTokenList& list, const char* text) {
   return !list.empty() && list.back()->Text == text;
 }
 
+bool IsCommentKind(TokenKind kind) { return kind == BangComment || kind == ColumnComment; }
+
+// A comment record that stands on a line of its own: the record before it
+// ends a statement, or begins the list.
+bool IsCommentLine(const TTokenList& list, size_t k) {
+  return k >= 1 && IsCommentKind(list[k]->Kind) &&
+         (list[k - 1]->Kind == EndOfStatement || list[k - 1]->Kind == Sentinel);
+}
+
+// Comment lines between a statement line and its fixed-form continuation
+// line belong to the statement: the end records of the statement line and
+// of every comment line but the last (whose end record the continuation has
+// already taken) go. Comment lines with no statement before them stay as
+// they are.
+void JoinCommentLines(TTokenList& list) {
+  std::vector<size_t> ends;
+  size_t k = list.size();
+  while (k >= 3 && IsCommentKind(list[k - 1]->Kind) && list[k - 2]->Kind == EndOfStatement) {
+    ends.push_back(k - 2);
+    k -= 2;
+  }
+  if (ends.empty()) {
+    return;
+  }
+  const TToken& before = *list[k - 1];
+  if (before.Kind == Sentinel || before.Kind == EndOfStatement || IsCommentLine(list, k - 1)) {
+    return;
+  }
+  for (size_t end : ends) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
+bool HasSuffix(const std::string& text, const char* suffix) {
+  std::string tail(suffix);
+  return text.size() >= tail.size() &&
+         SameText(text.substr(text.size() - tail.size()), tail);
+}
+
 }  // namespace
 
-void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter& reporter) {
+TSourceForm SourceFormOf(const std::string& path) {
+  for (const char* extension : {".f90", ".f95", ".f03", ".f08", ".f18"}) {
+    if (HasSuffix(path, extension)) {
+      return TSourceForm::Free;
+    }
+  }
+  return TSourceForm::Fixed;
+}
+
+void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter& reporter,
+                         TSourceForm form) {
   source_ = &source;
   reporter_ = &reporter;
+  form_ = form;
   next_ = 0;
   position_ = 0;
   line_ = 1;
@@ -127,7 +177,8 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
       continue;
     }
     echo_.push_back(b);
-    if (b == '!' || (echo_.size() == 1 && (b == 'C' || b == 'c' || b == '*'))) {
+    bool columnOne = form_ == TSourceForm::Fixed && echo_.size() == 1;
+    if (b == '!' || (columnOne && (b == 'C' || b == 'c' || b == '*'))) {
       ReadComment(b, list);
       continue;
     }
@@ -142,11 +193,12 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
 // (fixed form), unless it is a blank or "0": the end record of the previous
 // line goes and the byte makes no record.
 bool TSourceReader::ContinuesFixedForm(char b, TTokenList& list) {
-  if (echo_.size() != 5 || b == ' ' || b == '0' || echo_ != "     " ||
-      !LastIs(list, EndOfStatement)) {
+  if (form_ != TSourceForm::Fixed || echo_.size() != 5 || b == ' ' || b == '0' ||
+      echo_ != "     " || !LastIs(list, EndOfStatement)) {
     return false;
   }
   list.pop_back();
+  JoinCommentLines(list);
   echo_.push_back(b);
   return true;
 }
@@ -205,8 +257,17 @@ void TSourceReader::ReadComment(char first, TTokenList& list) {
   ++line_;
   if (first == '!') {
     CompleteWord(startOffset, list);
+    // a = b + & ! note: the comment stays inside the continued statement.
+    bool continued = LastTextIs(list, "&");
+    if (continued) {
+      list.pop_back();
+    }
     position_ = static_cast<int32_t>(next_);
     Append(text, BangComment, list);
+    if (continued) {
+      ReadContinuationStart(list);
+      return;
+    }
   } else {
     position_ = static_cast<int32_t>(next_);
     Append(text, ColumnComment, list);
@@ -244,43 +305,62 @@ void TSourceReader::ReadString(char quote, TTokenList& list) {
 }
 
 // A free-form continuation: the "&" record goes and no end record is made.
-// On the next line an "&" before the first blank drops what was read before
-// it; other bytes begin the line's first word.
 void TSourceReader::ContinueFreeForm(TTokenList& list) {
   list.pop_back();
+  ReadContinuationStart(list);
+}
+
+// The lines after a free-form "&": lines of blanks are skipped, comment
+// lines become comment records inside the statement, and on the first other
+// line the blanks and one "&" before its first byte are dropped. That first
+// byte is read here, so that no column rule of fixed form applies to it.
+void TSourceReader::ReadContinuationStart(TTokenList& list) {
   while (!AtEnd()) {
     char c = (*source_)[next_];
-    if (c == '\r') {
+    if (c == ' ' || c == '\r') {
       ++next_;
+      if (c == ' ') {
+        echo_.push_back(c);
+      }
       continue;
     }
     if (c == '\n') {
-      // Empty lines between continued lines are skipped.
       ++next_;
       echo_.clear();
       ++line_;
       continue;
     }
-    if (c == '&') {
-      ++next_;
-      echo_.push_back(c);
-      word_.clear();
-      wordEnds_.clear();
-      return;
+    if (c == '!') {
+      ReadCommentLine(list);
+      continue;
     }
-    if (c == ' ') {
-      ++next_;
-      echo_.push_back(c);
-      return;
-    }
-    if (IsDelimiter(c) || c == '\t') {
-      // The main loop reads it again.
-      return;
+    if (c == '\t') {
+      return;  // the main loop reports it
     }
     ++next_;
     echo_.push_back(c);
-    AddToWord(c);
+    if (c != '&') {
+      Tokenize(c, list);
+    }
+    return;
   }
+}
+
+// A "!" comment line between continued lines: its record, without an end
+// record.
+void TSourceReader::ReadCommentLine(TTokenList& list) {
+  std::string text;
+  while (!AtEnd()) {
+    char c = Take();
+    text.push_back(c);
+    if (c == '\n') {
+      break;
+    }
+  }
+  echo_.clear();
+  ++line_;
+  position_ = static_cast<int32_t>(next_);
+  Append(text, BangComment, list);
 }
 
 void TSourceReader::Tokenize(char b, TTokenList& list) {

@@ -11,11 +11,22 @@
 #include "frontend/token.h"
 #include "platform/reporter.h"
 
+// The source form decides two column rules: in fixed form a "C", "c" or
+// "*" in column 1 makes a comment line and a byte in column 6 after five
+// blanks continues the previous line; in free form neither holds. Both
+// forms take "!" comments and "&" continuations.
+enum class TSourceForm { Fixed, Free };
+
+// Free form for the extensions .f90, .f95, .f03, .f08 and .f18 (in any
+// case), fixed form for every other file name.
+TSourceForm SourceFormOf(const std::string& path);
+
 class TSourceReader {
  public:
   // Appends the records of the source to list, which already holds the
   // opening Sentinel record. TAB characters are reported as errors.
-  void Read(const std::string& source, TTokenList& list, TReporter& reporter);
+  void Read(const std::string& source, TTokenList& list, TReporter& reporter,
+            TSourceForm form = TSourceForm::Fixed);
 
   // The position and line counter that the next record would get; the
   // driver's Sentinel records take them. Both are 0 before the first Read.
@@ -29,6 +40,8 @@ class TSourceReader {
   void ReadComment(char first, TTokenList& list);
   void ReadString(char quote, TTokenList& list);
   void ContinueFreeForm(TTokenList& list);
+  void ReadContinuationStart(TTokenList& list);
+  void ReadCommentLine(TTokenList& list);
   void Tokenize(char b, TTokenList& list);
   void AddToWord(char b);
   void CompleteWord(size_t endOffset, TTokenList& list);
@@ -37,6 +50,7 @@ class TSourceReader {
   char Take() { return (*source_)[next_++]; }
 
   const std::string* source_ = nullptr;
+  TSourceForm form_ = TSourceForm::Fixed;
   TReporter* reporter_ = nullptr;
   size_t next_ = 0;       // offset of the next byte to read
   int32_t position_ = 0;  // SrcPos of the next record

@@ -16,6 +16,7 @@ struct TReaderCase {
   const char* Name;
   const char* Source;
   const char* Expected;  // Kinds() after lexing
+  TSourceForm Form = TSourceForm::Fixed;
 };
 
 // Names a case in test output instead of printing its bytes.
@@ -56,23 +57,45 @@ const TReaderCase kReaderCases[] = {
      "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
     {"FreeFormContinuationStartingWithDelimiter", "a = b &\n+c\n",
      "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
-    {"AmpersandAfterBlanksIsAWord", "a = b + &\n  & c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord &\nWord c\nEndOfStatement \n"},
+    {"AmpersandAfterBlanksLeadsTheContinuation", "a = b + &\n  & c\n",
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+    {"FreeFormContinuationOverBlankLines", "a = b + &\n   \n \n  c\n",
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+    {"FreeFormContinuationOverCommentLines", "a = b + &\n  ! one\n! two\n\n   & c\n",
+     "Word a\nAssign =\nWord b\nOperator +\nBangComment ! one\nBangComment ! two\nWord c\n"
+     "EndOfStatement \n"},
+    {"CommentAfterTheTrailingAmpersand", "a = b + & ! note\n  c\nd = 1\n",
+     "Word a\nAssign =\nWord b\nOperator +\nBangComment ! note\nWord c\nEndOfStatement \n"
+     "Word d\nAssign =\nIntConst 1\nEndOfStatement \n"},
+    {"FreeFormContinuationLineBeginningInColumnOne", "a = b + &\nc\n",
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+    {"FreeFormColumnOneLettersAreStatements",
+     "call f(x)\nc = 1\n* = 2\ny = 3\n     x = 4\n",
+     "CALL call\nWord f\nLParen (\nWord x\nRParen )\nEndOfStatement \nWord c\nAssign =\n"
+     "IntConst 1\nEndOfStatement \nOperator *\nAssign =\nIntConst 2\nEndOfStatement \n"
+     "Word y\nAssign =\nIntConst 3\nEndOfStatement \nWord x\nAssign =\nIntConst 4\n"
+     "EndOfStatement \n",
+     TSourceForm::Free},
     {"CarriageReturnsIgnored", "a = 1\r\nb = 2\r\n",
      "Word a\nAssign =\nIntConst 1\nEndOfStatement \nWord b\nAssign =\nIntConst 2\n"
      "EndOfStatement \n"},
     {"UnclosedStringRunsToEnd", "s = 'abc\nx = 1\n",
      "Word s\nAssign =\nStringConst 'abc\nx = 1\nEndOfStatement \n"},
-    {"ContinuationAfterCommentLine", "      x = 1\nC note\n     &+ 2\n",
-     "Word x\nAssign =\nIntConst 1\nEndOfStatement \nColumnComment C note\nOperator +\n"
+    {"ContinuationAfterCommentLines", "      x = 1\nC note\n! more\n     &+ 2\n",
+     "Word x\nAssign =\nIntConst 1\nColumnComment C note\nBangComment ! more\nOperator +\n"
      "IntConst 2\nEndOfStatement \n"},
+    {"ContinuationAfterATrailingComment", "      x = 1 ! a\nC note\n     &+ 2\n",
+     "Word x\nAssign =\nIntConst 1\nBangComment ! a\nColumnComment C note\nOperator +\n"
+     "IntConst 2\nEndOfStatement \n"},
+    {"ContinuationWithoutAStatementBeforeIt", "C first\n     &x = 1\n",
+     "ColumnComment C first\nWord x\nAssign =\nIntConst 1\nEndOfStatement \n"},
 };
 
 class ReaderCases : public ::testing::TestWithParam<TReaderCase> {};
 
 TEST_P(ReaderCases, MakesTheRecords) {
   TRecordingReporter reporter;
-  TTokenList list = BuildTokenList(GetParam().Source, reporter);
+  TTokenList list = BuildTokenList(GetParam().Source, reporter, GetParam().Form);
   EXPECT_EQ(Kinds(list), GetParam().Expected);
   EXPECT_EQ(reporter.Errors, 0);
 }
@@ -109,6 +132,29 @@ TEST(SourceReader, ReportsATabWithItsLineAndEcho) {
   std::string withoutCr = source;
   withoutCr.erase(std::remove(withoutCr.begin(), withoutCr.end(), '\r'), withoutCr.end());
   EXPECT_EQ(joined, withoutCr);
+}
+
+TEST(SourceReader, ContinuedStatementsKeepEveryByteInTheirSlices) {
+  const std::string source = "a = b + & ! x\n\n  ! y\n  & c\n      d = 1\nC z\n     &  + 2\n";
+  for (TSourceForm form : {TSourceForm::Fixed, TSourceForm::Free}) {
+    TRecordingReporter reporter;
+    TTokenList list = BuildTokenList(source, reporter, form);
+    std::string joined;
+    for (const auto& t : list) {
+      joined += t->SrcText;
+    }
+    EXPECT_EQ(joined, source);
+    EXPECT_EQ(list.back()->Line, 8);
+  }
+}
+
+TEST(SourceReader, SourceFormFollowsTheExtension) {
+  EXPECT_EQ(SourceFormOf("a/prog.f90"), TSourceForm::Free);
+  EXPECT_EQ(SourceFormOf("PROG.F95"), TSourceForm::Free);
+  EXPECT_EQ(SourceFormOf("x.f08"), TSourceForm::Free);
+  EXPECT_EQ(SourceFormOf("prog.f"), TSourceForm::Fixed);
+  EXPECT_EQ(SourceFormOf("prog.for"), TSourceForm::Fixed);
+  EXPECT_EQ(SourceFormOf("f90"), TSourceForm::Fixed);
 }
 
 TEST(SourceReader, PositionsAndLinesOfRecords) {
