@@ -21,6 +21,10 @@ inline bool IsTypeKeyword(int32_t kind) {
          kind == KwLogical || kind == KwComplex;
 }
 
+// The word DOUBLE followed by COMPLEX at record i: the type DOUBLE COMPLEX,
+// which the lexer leaves as two records.
+bool IsDoubleComplex(const TTokenList& list, int32_t i);
+
 class TDeclarationAnalyser {
  public:
   TDeclarationAnalyser(TTokenList& list, TValList& vars, TReporter& reporter);
@@ -61,9 +65,18 @@ class TDeclarationAnalyser {
     int32_t Assign = -1;      // the "=" after the name and its subscripts, -1 when missing
   };
 
+  // A DO loop not yet closed: its DO record and its label (0 for a loop
+  // that END DO closes).
+  struct TOpenLoop {
+    int32_t Do;
+    int32_t Label;
+  };
+
   // The statement walk and the access marks (statement_analysis.cc).
-  void FindEndDos();
   void AnalyseStatement(int32_t a, int32_t b);
+  void OpenLoop(int32_t doIndex, int32_t label);
+  void CloseBlockLoop(int32_t a, int32_t endDo);
+  void CloseLabelledLoops(int32_t a);
   bool IsKeywordAssignment(int32_t i, int32_t b) const;
   bool AnalyseScopeStatement(int32_t i, int32_t b);
   bool AnalyseBlockStatement(int32_t i, int32_t b);
@@ -73,10 +86,13 @@ class TDeclarationAnalyser {
   void AnalysePrefixedStatement(int32_t i, int32_t b);
   void EndUnit();
   void EndBlock() { --blockDepth_; }
+  void AnalyseAssignStatement(int32_t i, int32_t b);
 
   void AnalyseAssignment(int32_t i, int32_t b);
   void AnalyseDo(int32_t i, int32_t b);
   TTarget AnalyseTarget(int32_t t, int32_t b, bool isName, bool sections);
+  int32_t StepSubscripts(int32_t open, int32_t b, bool sections);
+  static bool IsCharacterScalar(const TValData& var);
   void MarkTargetAccess(int32_t t, const TTarget& target);
   TValData* MarkWritten(int32_t r);
   void AnalyseLoopParameters(int32_t i, int32_t b);
@@ -126,5 +142,5 @@ class TDeclarationAnalyser {
   TConstEvaluator evaluator_;
   int32_t unitDepth_ = 0;
   int32_t blockDepth_ = 0;
-  std::vector<int32_t> endDo_;  // matching ENDDO of each DO record, or -1
+  std::vector<TOpenLoop> loops_;  // the DO loops open at the current statement
 };

@@ -37,6 +37,11 @@ ValType TypeOfKeyword(int32_t kind) {
 
 }  // namespace
 
+bool IsDoubleComplex(const TTokenList& list, int32_t i) {
+  return i >= 0 && static_cast<size_t>(i) + 1 < list.size() && SameText(list[i]->Text, "DOUBLE") &&
+         list[i + 1]->Kind == KwComplex;
+}
+
 void AnalyseDeclarations(TTokenList& list, TValList& vars, TReporter& reporter) {
   TDeclarationAnalyser(list, vars, reporter).Run();
 }
@@ -143,16 +148,33 @@ void TDeclarationAnalyser::AnalyseDeclaration(int32_t i, int32_t b) {
   }
 }
 
-// real*8 function f(x): a function header after its type.
+// real*8 function f(x): a function header after its type. The type part
+// before FUNCTION types the result: the function's name, or the variable
+// that RESULT (r) names.
 void TDeclarationAnalyser::AnalyseTypedFunction(int32_t i, int32_t function, int32_t b) {
   AnalyseHeader(function, b);
-  int32_t kind = KindAt(i);
-  if (IsNameRecord(function + 1) && IsTypeKeyword(kind)) {
-    TValData* var = names_.FindOrCreate(list_[function + 1]->Text);
-    var->Type = TypeOfKeyword(kind);
-    var->TypeDeclared = true;
-  }
   ++unitDepth_;
+  int32_t result = function + 1;
+  if (!IsNameRecord(result)) {
+    return;
+  }
+  for (int32_t r = result + 1; r < b; ++r) {
+    if (TextIs(r, "RESULT") && KindAt(r + 1) == LParen && IsNameRecord(r + 2)) {
+      result = r + 2;
+      break;
+    }
+  }
+  TTypePart part;
+  ReadTypePart(i, function, function, part);
+  if (!part.TypeKeyword) {
+    return;  // a prefix without a type (recursive function f)
+  }
+  TValData* var = names_.FindOrCreate(list_[result]->Text);
+  var->Type = DeclaredType(part, var->Type);
+  var->TypeDeclared = true;
+  var->TypeStart = i;
+  var->TypeEnd = function;
+  var->KindLen = part.KindLen;
 }
 
 // The attribute part of a declaration: type keywords, kind or length,

@@ -6,6 +6,7 @@
 
 #include "frontend/declaration_analyser.h"
 #include "frontend/declarations.h"
+#include "frontend/do_loops.h"
 #include "frontend/frontend_messages.h"
 #include "frontend/text.h"
 
@@ -24,6 +25,8 @@ enum class TWordStatement {
   AbstractInterface,  // an interface when INTERFACE follows
   Prefix,             // RECURSIVE, PURE, ...: a header or a typed function follows
   Entry,
+  AssignLabel,  // ASSIGN 10 TO k
+  DoubleComplex,
   OpensSelect,
   Class,  // class(t) :: x declares a variable
   ReadsNames,
@@ -47,6 +50,8 @@ TWordStatement ClassifyWord(const std::string& upper) {
     add(TWordStatement::AbstractInterface, {"ABSTRACT"});
     add(TWordStatement::Prefix, {"RECURSIVE", "PURE", "ELEMENTAL", "IMPURE", "NON_RECURSIVE"});
     add(TWordStatement::Entry, {"ENTRY"});
+    add(TWordStatement::AssignLabel, {"ASSIGN"});
+    add(TWordStatement::DoubleComplex, {"DOUBLE"});
     add(TWordStatement::OpensSelect, {"SELECTCASE", "SELECTTYPE"});
     add(TWordStatement::Class, {"CLASS"});
     add(TWordStatement::ReadsNames, {"FORALL", "ASSOCIATE", "ERROR", "FLUSH", "WAIT", "PAUSE"});
@@ -68,7 +73,6 @@ TDeclarationAnalyser::TDeclarationAnalyser(TTokenList& list, TValList& vars, TRe
 
 void TDeclarationAnalyser::Run() {
   names_.Reserve(list_.size() / 8);
-  FindEndDos();
   // Every record of a statement carries the counters from before the
   // statement's own effect.
   const int32_t size = static_cast<int32_t>(list_.size());
@@ -83,24 +87,41 @@ void TDeclarationAnalyser::Run() {
       list_[r]->BlockDepth = blockDepth_;
     }
     AnalyseStatement(a, b);
+    CloseLabelledLoops(a);
     a = b + 1;
   }
 }
 
-// The ENDDO of every DO, found in one pass; DO WHILE loops nest too, so
-// that their ENDDO is not taken for the end of an enclosing DO.
-void TDeclarationAnalyser::FindEndDos() {
-  const int32_t size = static_cast<int32_t>(list_.size());
-  endDo_.assign(list_.size(), -1);
-  std::vector<int32_t> open;
-  for (int32_t r = 0; r < size; ++r) {
-    int32_t kind = list_[r]->Kind;
-    if (kind == KwDo || kind == KwDoWhile) {
-      open.push_back(r);
-    } else if (kind == KwEndDo && !open.empty()) {
-      endDo_[open.back()] = r;
-      open.pop_back();
-    }
+// A DO or DO WHILE statement opens a block.
+void TDeclarationAnalyser::OpenLoop(int32_t doIndex, int32_t label) {
+  ++blockDepth_;
+  loops_.push_back({doIndex, label});
+}
+
+// END DO closes the innermost loop when that is a block loop, or a labelled
+// loop whose label the END DO statement carries. The ENDDO record closes a
+// block loop, the statement's label record a labelled one.
+void TDeclarationAnalyser::CloseBlockLoop(int32_t a, int32_t endDo) {
+  EndBlock();
+  if (loops_.empty()) {
+    return;
+  }
+  const TOpenLoop& loop = loops_.back();
+  if (loop.Label == 0 || loop.Label == StatementLabel(list_, a)) {
+    list_[loop.Do]->EndDoIndex = loop.Label == 0 ? endDo : a;
+    loops_.pop_back();
+  }
+}
+
+// The statement at a ends every labelled loop whose label it carries (loops
+// may share their terminal statement); the records of the statement still
+// count as inside them.
+void TDeclarationAnalyser::CloseLabelledLoops(int32_t a) {
+  int32_t label = StatementLabel(list_, a);
+  while (label != 0 && !loops_.empty() && loops_.back().Label == label) {
+    list_[loops_.back().Do]->EndDoIndex = a;
+    loops_.pop_back();
+    EndBlock();
   }
 }
 
@@ -189,16 +210,22 @@ bool TDeclarationAnalyser::AnalyseBlockStatement(int32_t i, int32_t b) {
       AnalyseDo(i, b);
       return true;
     case KwDoWhile:
+      list_[i]->EndDoIndex = -1;
+      OpenLoop(i, 0);
+      MarkNamesRead(i + 1, b);
+      return true;
     case KwSelect:
       ++blockDepth_;
       MarkNamesRead(i + 1, b);
       return true;
     case KwIf: {
+      // Only IF ... THEN opens a block; a logical or arithmetic IF does not.
       int32_t action = AnalyseCondition(i, b);
-      if (action < b && KindAt(action) != KwThen) {
+      if (KindAt(action) == KwThen) {
+        ++blockDepth_;
+      } else if (action < b) {
         AnalyseAction(action, b);
       }
-      ++blockDepth_;
       return true;
     }
     case KwWhere: {
@@ -209,14 +236,17 @@ bool TDeclarationAnalyser::AnalyseBlockStatement(int32_t i, int32_t b) {
       return true;
     }
     case KwElseIf:
-      MarkNamesRead(i + 1, b);
+      // A construct name may follow THEN; it is no variable.
+      AnalyseCondition(i, b);
       return true;
     case KwCase:
       if (KindAt(i + 1) == LParen) {
-        MarkNamesRead(i + 1, b);
+        MarkNamesRead(i + 1, MatchParen(i + 1, b));
       }
       return true;
     case KwEndDo:
+      CloseBlockLoop(KindAt(i - 1) == Label ? i - 1 : i, i);
+      return true;
     case KwEndIf:
       EndBlock();
       return true;
@@ -299,6 +329,7 @@ void TDeclarationAnalyser::EndUnit() {
     unitDepth_ = 0;
     names_.NextUnit();
     blockDepth_ = 0;
+    loops_.clear();  // labels belong to their unit
   }
 }
 
@@ -342,6 +373,16 @@ bool TDeclarationAnalyser::AnalyseWordStatement(int32_t i, int32_t b) {
       break;
     case TWordStatement::Entry:
       AnalyseHeader(i + 1, b);
+      break;
+    case TWordStatement::AssignLabel:
+      AnalyseAssignStatement(i, b);
+      break;
+    case TWordStatement::DoubleComplex:
+      if (IsDoubleComplex(list_, i)) {
+        AnalyseDeclaration(i, b);
+      } else {
+        AnalyseAssignment(i, b);
+      }
       break;
     case TWordStatement::OpensSelect:
       ++blockDepth_;
@@ -391,14 +432,35 @@ void TDeclarationAnalyser::AnalyseAssignment(int32_t i, int32_t b) {
   MarkTargetAccess(i, target);
 }
 
+// ASSIGN 10 TO k writes k; anything else that begins with the word is an
+// assignment.
+void TDeclarationAnalyser::AnalyseAssignStatement(int32_t i, int32_t b) {
+  if (KindAt(i + 1) != IntConst || !TextIs(i + 2, "TO") || !IsNameRecord(i + 3) || i + 4 != b) {
+    AnalyseAssignment(i, b);
+    return;
+  }
+  MarkWritten(i + 3);
+  list_[i + 3]->Access = AccessKind::Write;
+}
+
+// DO [label [,]] loop control, where the control is a counted loop
+// (i = first, last [, step]), WHILE (condition), CONCURRENT (...) or none.
 void TDeclarationAnalyser::AnalyseDo(int32_t i, int32_t b) {
-  ++blockDepth_;
-  list_[i]->EndDoIndex = endDo_[i];
+  list_[i]->EndDoIndex = -1;
   int32_t l = i + 1;
+  int32_t label = 0;
+  if (KindAt(l) == IntConst) {
+    label = LeadingInt(list_[l]->Text);
+    ++l;
+  }
+  if (KindAt(l) == Comma) {
+    ++l;
+  }
+  OpenLoop(i, label);
   if (KindAt(l) == EndOfStatement) {
     return;  // DO without loop control
   }
-  if (TextIs(l, "CONCURRENT")) {
+  if (TextIs(l, "CONCURRENT") || TextIs(l, "WHILE")) {
     MarkNamesRead(l + 1, b);
     return;
   }
@@ -414,7 +476,7 @@ void TDeclarationAnalyser::AnalyseDo(int32_t i, int32_t b) {
 
 // The record at t, when it is a name, is written; the subscripts after it
 // are read. With sections an array section or substring (a(1:n) = 0) is
-// stepped over up to its ")".
+// stepped over up to its ")", and so are components (a%v(i)%w = 0).
 TDeclarationAnalyser::TTarget TDeclarationAnalyser::AnalyseTarget(int32_t t, int32_t b, bool isName,
                                                                   bool sections) {
   TTarget target;
@@ -424,21 +486,41 @@ TDeclarationAnalyser::TTarget TDeclarationAnalyser::AnalyseTarget(int32_t t, int
   }
   int32_t r = t + 1;
   if (KindAt(r) == LParen) {
-    if (target.Var != nullptr) {
+    // A declared character scalar followed by "(" is a substring, and
+    // stays a scalar.
+    if (target.Var != nullptr && !IsCharacterScalar(*target.Var)) {
       target.Var->IsArray = true;
     }
-    r = StepArguments(r + 1, b);
-    if (sections && KindAt(r) != RParen) {
-      r = MatchParen(t + 1, b);
-    }
-    if (KindAt(r) == RParen) {
-      ++r;
+    r = StepSubscripts(r, b, sections);
+  }
+  while (sections && TextIs(r, "%") && IsNameRecord(r + 1)) {
+    r += 2;
+    if (KindAt(r) == LParen) {
+      MarkNamesRead(r + 1, MatchParen(r, b));
+      r = MatchParen(r, b) + 1;
     }
   }
   if (KindAt(r) == Assign) {
     target.Assign = r;
   }
   return target;
+}
+
+// The subscripts after the "(" at open, analysed; returns the record after
+// the ")" that closes them.
+int32_t TDeclarationAnalyser::StepSubscripts(int32_t open, int32_t b, bool sections) {
+  int32_t r = StepArguments(open + 1, b);
+  if (sections && KindAt(r) != RParen) {
+    r = MatchParen(open, b);
+  }
+  if (KindAt(r) == RParen) {
+    ++r;
+  }
+  return r;
+}
+
+bool TDeclarationAnalyser::IsCharacterScalar(const TValData& var) {
+  return var.Type == ValType::Char && var.DeclIndex >= 0 && var.DimCount == 0;
 }
 
 // A target whose variable the statement also read (x = x + 1) is read and

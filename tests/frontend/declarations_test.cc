@@ -117,6 +117,22 @@ const TVarCase kVarCases[] = {
      "a unit=0 Real argument decl=-1 type=[-1,-1) r=0 w=0 implicit=real*8"},
     {"ImplicitNoneKeepsDefault", "      implicit none\n      b = 1\n", "b",
      "b unit=0 Real decl=-1 type=[-1,-1) r=0 w=1"},
+    {"DoubleComplex", "      double complex z\n", "z",
+     "z unit=0 Complex decl=3 type=[1,3) r=0 w=0"},
+    {"ComplexStar16", "      complex*16 z\n", "z", "z unit=0 Complex*16 decl=4 type=[1,4) r=0 w=0"},
+    {"TypedFunctionResult", "      real*8 function tot(n)\n", "tot",
+     "tot unit=0 Real*8 argument decl=-1 type=[1,4) r=0 w=0"},
+    {"DoublePrecisionFunction", "      double precision function f(x)\n", "f",
+     "f unit=0 Real argument decl=-1 type=[1,2) r=0 w=0"},
+    {"DoubleComplexFunction", "      double complex function f(x)\n", "f",
+     "f unit=0 Complex argument decl=-1 type=[1,3) r=0 w=0"},
+    {"ResultVariableTakesTheFunctionsType", "      real*8 function g(x) result(r)\n", "r",
+     "r unit=0 Real*8 argument decl=-1 type=[1,4) r=0 w=0"},
+    {"FunctionTypedLater", "      function h(x)\n      double precision h\n", "h",
+     "h unit=0 Real argument decl=8 type=[7,8) r=0 w=0"},
+    {"SubstringsLeaveAScalar",
+     "      character*10 s\n      s(1:3) = 'abc'\n      k = ichar(s(2:2))\n", "s",
+     "s unit=0 Char*10 decl=4 type=[1,4) r=1 w=1"},
     {"HugeConstantsSaturate", "      parameter (n = 99999999999, m = 2**1000)\n      real a(n, m, 1e300)\n", "a",
      "a unit=0 Real array decl=15 type=[14,15) dim=[16,23) 1:2147483647 1:2147483647 "
      "1:2147483647 r=0 w=0"},
@@ -160,6 +176,18 @@ const TMarksCase kMarksCases[] = {
     {"WriteSpecifiers", "      write(unit=iu, fmt='(a)') t\n", "iu:r t:r "},
     {"CallArguments", "      call solve(a, n, x(1:m))\n", "a:r n:r x:r m:r "},
     {"DoWhile", "      do while (err .gt. tol)\n      enddo\n", "err:r tol:r "},
+    {"LabelledDoLoops",
+     "      do 10, i = 1, n\n   10 a(i) = 0\n      do 20 while (k .lt. n)\n   20 k = k + 1\n",
+     "i:w n:r a:w i:r k:r n:r k:rw k:r "},
+    {"AssignAndAssignedGoTo", "      assign 10 to k\n   10 go to k (10, 20)\n", "k:w k:r "},
+    {"ConstructNamesAreNoVariables",
+     "      subroutine s\n      outer: do i = 1, n\n      chk: if (a) then\n      else if (b) then chk\n"
+     "      exit outer\n      else chk\n      end if chk\n      sel: select case (i)\n"
+     "      case (1) sel\n      case default sel\n      end select sel\n      cycle outer\n"
+     "      end do outer\n",
+     "i:w n:r a:r b:r i:r "},
+    {"ComponentTargets", "      if (f) a%v = 1\n      b(k)%v(j) = 2\n      where (x > 0) c%v = x\n",
+     "f:r a:w b:w k:r j:r x:r c:w x:r "},
 };
 
 class MarksCases : public ::testing::TestWithParam<TMarksCase> {};
@@ -208,6 +236,38 @@ TEST(Declarations, ScopeCountersAndEndDo) {
   EXPECT_EQ(a.Record("p").UnitDepth, 0);
   EXPECT_EQ(a.Record("end").UnitDepth, 1);
   EXPECT_EQ(a.List[a.List.size() - 2]->Unit, 0);
+}
+
+TEST(Declarations, LabelledLoopsEndAtTheirTerminalStatements) {
+  TAnalysed a(
+      "      subroutine s(n)\n"
+      "      do 10 i = 1, n\n        do 10 j = 1, n\n          x = 0\n   10 continue\n"
+      "      do 20 k = 1, n\n   20 y = 0\n"
+      "      do 30 while (m .gt. 0)\n        m = m - 1\n   30 end do\n"
+      "      if (m .eq. 0) m = 1\n      do l = 1, n\n        z = 1\n      end do\n"
+      "      w = 2\n      end\n");
+  EXPECT_EQ(a.Reporter.Errors, 0);
+  auto doOf = [&a](const char* variable) -> const TToken& {
+    const TToken& v = a.Record(variable);
+    return *a.List[static_cast<size_t>(v.Index - (a.List[v.Index - 1]->Kind == IntConst ? 2 : 1))];
+  };
+  const TToken& ten = a.Record("10", static_cast<size_t>(a.Record("x").Index));
+  EXPECT_EQ(doOf("i").EndDoIndex, ten.Index);
+  EXPECT_EQ(doOf("j").EndDoIndex, ten.Index);
+  EXPECT_EQ(doOf("k").EndDoIndex, a.Record("20", static_cast<size_t>(a.Record("k").Index)).Index);
+  const TToken& whileDo = *a.List[static_cast<size_t>(a.Record("while").Index - 2)];
+  EXPECT_EQ(whileDo.EndDoIndex, a.Record("30", static_cast<size_t>(whileDo.Index + 2)).Index);
+  const TToken& blockEnd = a.Record("end do", static_cast<size_t>(a.Record("z").Index));
+  EXPECT_EQ(doOf("l").EndDoIndex, blockEnd.Index);
+  // The terminal statements are inside their loops; the logical IF opens no
+  // block.
+  EXPECT_EQ(a.Record("x").BlockDepth, 2);
+  EXPECT_EQ(ten.BlockDepth, 2);
+  EXPECT_EQ(a.Record("y").BlockDepth, 1);
+  EXPECT_EQ(a.Record("end do").BlockDepth, 1);
+  EXPECT_EQ(a.Record("z").BlockDepth, 1);
+  EXPECT_EQ(blockEnd.BlockDepth, 1);
+  EXPECT_EQ(a.Record("w").BlockDepth, 0);
 }
 
 TEST(Declarations, BlocksOfFortran90DoNotEndTheUnit) {
@@ -272,8 +332,8 @@ struct TErrorCase {
 TEST(Declarations, ReportsAStatementWithoutItsAssign) {
   const TErrorCase cases[] = {
       {"      x + 1\n", "x+1"},
-      {"      DO 10 I = 1, N\n   10 CONTINUE\n", "DO10I=1,N"},
-      {"      A%B = 1\n", "A%B=1"},
+      {"      DO I 1, N\n      ENDDO\n", "DOI1,N"},
+      {"      A%B + 1\n", "A%B+1"},
   };
   for (const TErrorCase& c : cases) {
     TAnalysed a(c.Source);
