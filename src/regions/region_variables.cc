@@ -5,7 +5,9 @@
 #include <limits>
 #include <unordered_map>
 
+#include "directives/script.h"
 #include "frontend/declarations.h"
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 
 namespace {
@@ -16,7 +18,9 @@ TToken& At(const TTuneRegion& region, int32_t i) {
   return *(*region.TokenList)[static_cast<size_t>(i)];
 }
 
-// The earliest DO loop of the region's unit that encloses the region, or -1.
+// The earliest DO or DO WHILE loop of the region's unit that encloses the
+// region, or -1. Labelled loops count: the statement that ends them (their
+// EndDoIndex) lies after the region too.
 int32_t EnclosingLoop(const TTuneRegion& region) {
   int32_t unit = At(region, region.StartIndex).Unit;
   int32_t outer = -1;
@@ -28,6 +32,61 @@ int32_t EnclosingLoop(const TTuneRegion& region) {
   }
   return outer;
 }
+
+// A write that keeps part of the old value: an array element or section, a
+// substring or a component (a(i) = 0, s(1:3) = 'abc', p%x = 1). The
+// variable stays live, as if it were read.
+bool IsPartialWrite(const TTuneRegion& region, int32_t i) {
+  const int32_t next = i + 1;
+  if (next >= static_cast<int32_t>(region.TokenList->size())) return false;
+  const TToken& after = At(region, next);
+  return after.Kind == LParen || after.Text == "%";
+}
+
+// The select sub regions of the region's unit: for every record the start
+// of the innermost select sub region that holds it (-1 for none), and the
+// end of every sub region by its start. Only one select sub region of a
+// region runs in a case, so a write inside one is not certain to happen.
+class TSubRegionMap {
+ public:
+  TSubRegionMap(const TTuneRegion& region, int32_t from, int32_t to) : from_(from) {
+    // Per open sub region: its start, and the innermost select sub region
+    // at its level (itself when it is one).
+    struct TOpen {
+      int32_t Start;
+      int32_t Select;
+    };
+    std::vector<TOpen> open;
+    inner_.assign(static_cast<size_t>(std::max(to - from, 0)), -1);
+    for (int32_t i = from; i < to; ++i) {
+      const TScript* script = At(region, i).Script.get();
+      if (script != nullptr && script->Mark == DirectiveMark::SubRegionEnd && !open.empty()) {
+        if (open.back().Select == open.back().Start) end_[open.back().Start] = i;
+        open.pop_back();
+      }
+      inner_[static_cast<size_t>(i - from)] = open.empty() ? -1 : open.back().Select;
+      if (script != nullptr && script->Mark == DirectiveMark::SubRegionStart) {
+        int32_t outer = open.empty() ? -1 : open.back().Select;
+        open.push_back({i, script->Kind == DirectiveKind::Select ? i : outer});
+      }
+    }
+  }
+
+  // The write at record i certainly happens whenever the records from
+  // first to last run: it stands in no select sub region, or in one that
+  // holds them too.
+  bool CertainWith(int32_t i, int32_t first, int32_t last) const {
+    int32_t start = inner_[static_cast<size_t>(i - from_)];
+    if (start < 0) return true;
+    auto end = end_.find(start);
+    return start < first && end != end_.end() && end->second > last;
+  }
+
+ private:
+  int32_t from_;
+  std::vector<int32_t> inner_;
+  std::unordered_map<int32_t, int32_t> end_;
+};
 
 }  // namespace
 
@@ -53,7 +112,8 @@ void CollectRegionVars(TTuneRegion& region) {
       region.UsesSharedNames = true;
       continue;
     }
-    if (t.Var->IsArgument || t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite) {
+    if (t.Var->IsArgument || t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
+        IsPartialWrite(region, i)) {
       listed[t.Var] = vars.size();
       vars.push_back({t.Var->Name, t.Var, true});
       undecided.push_back(false);
@@ -70,29 +130,6 @@ void CollectRegionVars(TTuneRegion& region) {
   for (bool open : undecided) {
     undecidedCount += open ? 1 : 0;
   }
-  auto decide = [&](int32_t i) {
-    const TToken& t = At(region, i);
-    if (t.Var == nullptr) {
-      return;
-    }
-    auto found = listed.find(t.Var);
-    if (found == listed.end() || !undecided[found->second]) {
-      return;
-    }
-    if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite) {
-      vars[found->second].Passed = true;
-      undecided[found->second] = false;
-      --undecidedCount;
-    } else if (t.Access == AccessKind::Write) {
-      undecided[found->second] = false;
-      --undecidedCount;
-    }
-  };
-  auto scan = [&](int32_t from, int32_t to) {
-    for (int32_t i = from; i < to && undecidedCount > 0; ++i) {
-      decide(i);
-    }
-  };
   const int32_t size = static_cast<int32_t>(region.TokenList->size());
   int32_t unitEnd = region.EndIndex;
   // The END of a block construct (end select, end where, ...) ends no
@@ -102,9 +139,34 @@ void CollectRegionVars(TTuneRegion& region) {
     ++unitEnd;
   }
   // Inside a loop, the statements of the loop before the region run again
-  // after it, before those after the loop.
+  // after it, before those after the loop; a labelled loop ends with the
+  // whole of its terminal statement.
   int32_t loop = undecidedCount > 0 ? EnclosingLoop(region) : -1;
-  int32_t loopEnd = loop >= 0 ? std::min(At(region, loop).EndDoIndex, unitEnd) : unitEnd;
+  int32_t unitStart = loop >= 0 ? loop : region.StartIndex;
+  TSubRegionMap subRegions(region, unitStart, std::max(unitEnd, region.EndIndex + 1));
+  auto decide = [&](int32_t i) {
+    const TToken& t = At(region, i);
+    if (t.Var == nullptr) return;
+    auto found = listed.find(t.Var);
+    if (found == listed.end() || !undecided[found->second]) return;
+    if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
+        (t.Access == AccessKind::Write && IsPartialWrite(region, i))) {
+      vars[found->second].Passed = true;
+      undecided[found->second] = false;
+      --undecidedCount;
+    } else if (t.Access == AccessKind::Write &&
+               subRegions.CertainWith(i, region.StartIndex, region.EndIndex)) {
+      undecided[found->second] = false;
+      --undecidedCount;
+    }
+  };
+  auto scan = [&](int32_t from, int32_t to) {
+    for (int32_t i = from; i < to && undecidedCount > 0; ++i) decide(i);
+  };
+  int32_t loopEnd = unitEnd;
+  if (loop >= 0) {
+    loopEnd = std::min(StatementEnd(*region.TokenList, At(region, loop).EndDoIndex) + 1, unitEnd);
+  }
   scan(region.EndIndex, loopEnd);
   if (loop >= 0) {
     scan(loop, region.StartIndex);
@@ -112,10 +174,13 @@ void CollectRegionVars(TTuneRegion& region) {
   scan(loopEnd, unitEnd);
   // Entries still undecided are locals: they were never marked Passed.
 
-  // A passed array brings the variables of its type and dimension text.
+  // A passed array brings the variables of its type and dimension text, and
+  // so does every declared variable that the generated routines declare
+  // themselves (a local w(n) needs n).
   for (size_t k = 0; k < vars.size(); ++k) {
     const TValData* var = vars[k].Var;
-    if (!vars[k].Passed || !var->IsArray || var->DimCount == 0) {
+    bool passedArray = vars[k].Passed && var->IsArray && var->DimCount != 0;
+    if (!passedArray && var->TypeStart < 0) {
       continue;
     }
     auto bring = [&](int32_t from, int32_t to) {

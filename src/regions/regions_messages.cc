@@ -27,6 +27,11 @@ std::string SubRegionEndMissing() { return Sjis("sub region endが見つかり�
 
 std::string NestedInUnroll() { return Sjis("Unroll内のRegionネストは、サポートしていません。"); }
 
+std::string LabelledDoUnroll(const std::string& statement) {
+  return Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
+         statement + "]";
+}
+
 std::string NotATuningKind(const std::string& directive) {
   return Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
          directive + "]";

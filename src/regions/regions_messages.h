@@ -13,6 +13,7 @@ std::string RegionEndMissing();
 std::string VariedNamesMissing();
 std::string SubRegionEndMissing();
 std::string NestedInUnroll();
+std::string LabelledDoUnroll(const std::string& statement);
 std::string NotATuningKind(const std::string& directive);
 std::string BadRegionName(const std::string& name);
 std::string TooManyVaried();

@@ -1,6 +1,7 @@
 // Building a tuning region from its directives.
 #include "regions/tune_region.h"
 
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
@@ -366,6 +367,10 @@ void TTuneRegion::MatchDoLoop(int32_t doIndex) {
       continue;
     }
     size_t k = static_cast<size_t>(u);
+    if (DescribeDoLoop(list, doIndex).Label != 0) {
+      // The candidates cannot unroll it yet; they would copy it unchanged.
+      ReportError(regions_messages::LabelledDoUnroll(StatementSource(list, doIndex)));
+    }
     DoToken[k] = list[static_cast<size_t>(doIndex)].get();
     IndexVarToken[k] = index;
     if (index->Var != nullptr) {

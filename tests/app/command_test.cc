@@ -60,7 +60,7 @@ TEST(Command, ExampleRunsToTheEnd) {
   TTranslator translator;
   TCommandResult run = translator.Run({path});
   EXPECT_EQ(run.Status, 0) << run.Output;
-  EXPECT_NE(run.Output.find("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : 0\nInstall Unroll mxv\nVexnor_Installmxv(,N,,,a,x,y) \n"),
+  EXPECT_NE(run.Output.find("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : 0\nInstall Unroll mxv\nVexnor_Installmxv(N,a,,,x,y,i) \n"),
             std::string::npos)
       << run.Output;
   EXPECT_NE(run.Output.find("Static Select scale\n"), std::string::npos);

@@ -210,6 +210,43 @@ const TPassedCase kPassedCases[] = {
      "      subroutine s(n)\n      do it = 1, n\n        y = x\n" REGION("        x = it\n")
      "      enddo\n      end\n",
      "x,it"},
+    {"ReadAgainInTheNextIterationOfALabelledLoop",
+     "      subroutine s(n)\n      do 10 it = 1, n\n        y = x\n" REGION("        x = it\n")
+     "   10 continue\n      end\n",
+     "x,it"},
+    {"TerminalStatementRunsBeforeTheNextIteration",
+     "      subroutine s(n)\n      do 10 it = 1, n\n        y = x\n" REGION("        x = it\n")
+     "   10 x = 0\n      end\n",
+     ",it"},
+    {"ReadAgainInTheNextIterationOfADoWhileLoop",
+     "      subroutine s(n)\n      do while (n .gt. 0)\n        y = x\n" REGION("        x = n\n")
+     "        n = n - 1\n      end do\n      end\n",
+     "x,n"},
+    {"ConstructNamesAreNotPassed",
+     "      subroutine s(n, a)\n      real a(n)\n"
+     REGION("      outer: do i = 1, n\n        chk: if (a(i) .gt. 0) then\n          exit outer\n"
+            "        else if (a(i) .lt. -1) then chk\n          cycle outer\n        end if chk\n"
+            "        sel: select case (i)\n        case (1) sel\n          a(i) = 0\n"
+            "        end select sel\n      end do outer\n")
+     "      end\n",
+     ",n,a"},
+    {"SubstringsKeepTheString",
+     "      subroutine s\n      character*10 t, u\n      integer k\n"
+     REGION("      t(1:3) = 'abc'\n      k = ichar(u(2:2))\n")
+     "      print *, t, k\n      end\n",
+     "t,u,k"},
+    {"PartialWriteAfterTheRegionKeepsItLive",
+     "      subroutine s\n      character*10 t\n" REGION("      t = 'abcdefghij'\n")
+     "      t(1:1) = 'x'\n      print *, t\n      end\n",
+     "t"},
+    {"ElementWriteInsideKeepsTheArraysOtherElements",
+     "      subroutine s\n      real w(10)\n      w(2) = 2\n" REGION("      w(1) = 1\n      x = w(2)\n")
+     "      print *, x\n      end\n",
+     "x,w"},
+    {"LocalArrayBringsItsBounds",
+     "      subroutine s(n, r)\n      integer n\n      real r, w(n)\n"
+     REGION("      w = 1\n      r = w(1)\n") "      end\n",
+     ",n,r"},
 };
 
 class PassedCases : public ::testing::TestWithParam<TPassedCase> {};
@@ -223,6 +260,23 @@ TEST_P(PassedCases, PassWhatTheRegionNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Regions, PassedCases, ::testing::ValuesIn(kPassedCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
+  TRegions r(
+      "      subroutine s(a)\n      real a, x\n"
+      "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+      "!Vexnor$ select sub region start\n"
+      "!Vexnor$ dynamic select region start\n!Vexnor$ name inner\n      x = a\n"
+      "!Vexnor$ dynamic select region end\n      a = a + 1\n      x = x + 1\n"
+      "!Vexnor$ select sub region end\n"
+      "!Vexnor$ select sub region start\n      x = 2 * a\n!Vexnor$ select sub region end\n"
+      "!Vexnor$ static select region end\n      a = x\n      end\n");
+  ASSERT_EQ(r.Regions.size(), 2u);
+  EXPECT_EQ(r.Region(1).Name, "inner");
+  EXPECT_EQ(r.Arguments(1), "a,x");
+  EXPECT_EQ(r.Arguments(0), "a,x");
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
 
 TEST(Regions, DependenceOnTheUnrolledIndex) {
   TRegions r("      subroutine s(a, n)\n      integer n\n      real a(n), t\n"
@@ -295,6 +349,11 @@ TEST(Regions, RegionErrors) {
       {"SampledOutside",
        REGION("!Vexnor$ varied (i) from 1 to 4\n!Vexnor$ fitting least-squares 2 sampled (1, 5)\n"),
        Sjis("sampled の点 ") + "5" + Sjis(" がケース番号 1 から ") + "4" + Sjis(" の範囲にありません。")},
+      {"LabelledLoopUnrolled",
+       "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
+       "      do 10 i = 1, 4\n   10 continue\n!Vexnor$ install unroll (i) region end\n",
+       Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
+           "do 10 i = 1, 4]"},
       {"SampledCut",
        REGION("!Vexnor$ varied (i) from 1 to 4\n!Vexnor$ fitting least-squares 2 sampled (1-2000000000)\n"),
        Sjis("sampled の点が多すぎます。")},
