@@ -1,0 +1,105 @@
+// Label renumbering of copied statements.
+#include "codegen/label_map.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "frontend/do_loops.h"
+#include "frontend/labels.h"
+#include "frontend/text.h"
+
+void TLabelSource::Reserve(int32_t label) {
+  if (label < 1 || label > kLargest || taken_[static_cast<size_t>(label)]) {
+    return;
+  }
+  taken_[static_cast<size_t>(label)] = true;
+  ++used_;
+  if (label >= next_) {
+    next_ = label == kLargest ? 1 : label + 1;
+  }
+}
+
+int32_t TLabelSource::Next() {
+  if (used_ >= kLargest) {
+    return 0;
+  }
+  while (taken_[static_cast<size_t>(next_)]) {
+    next_ = next_ == kLargest ? 1 : next_ + 1;
+  }
+  int32_t label = next_;
+  taken_[static_cast<size_t>(label)] = true;
+  ++used_;
+  next_ = label == kLargest ? 1 : label + 1;
+  return label;
+}
+
+TLabelMap::TLabelMap(const TTokenList& list, const std::vector<TRecordRange>& ranges)
+    : list_(list) {
+  const int32_t size = static_cast<int32_t>(list.size());
+  std::unordered_set<int32_t> defined;
+  std::vector<int32_t> references;
+  for (const TRecordRange& range : ranges) {
+    for (int32_t a = std::max(range.First, 0); a <= range.Last && a < size;) {
+      int32_t b = StatementEnd(list, a);
+      int32_t label = StatementLabel(list, a);
+      if (label != 0 && defined.insert(label).second) {
+        defined_.push_back(label);
+        labelAt_[a] = label;
+      }
+      FindLabelReferences(list, a, b, references);
+      a = b + 1;
+    }
+  }
+  for (int32_t r : references) {
+    int32_t label = LeadingInt(list[static_cast<size_t>(r)]->Text);
+    labelAt_[r] = label;
+    if (defined.count(label) == 0) {
+      outside_.push_back(r);
+    }
+  }
+}
+
+void TLabelMap::ReserveIn(TLabelSource& source) const {
+  for (int32_t label : defined_) {
+    source.Reserve(label);
+  }
+}
+
+bool TLabelMap::Renumber(TLabelSource& source) {
+  for (int32_t label : defined_) {
+    int32_t fresh = source.Next();
+    if (fresh == 0) {
+      return false;
+    }
+    newLabel_[label] = fresh;
+  }
+  return true;
+}
+
+int32_t TLabelMap::NewLabel(int32_t label) const {
+  auto found = newLabel_.find(label);
+  return found == newLabel_.end() ? label : found->second;
+}
+
+std::string TLabelMap::SourceText(int32_t i) const {
+  const TToken& record = *list_[static_cast<size_t>(i)];
+  auto at = labelAt_.find(i);
+  if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
+    return record.SrcText;
+  }
+  const std::string digits = std::to_string(NewLabel(at->second));
+  const std::string& text = record.SrcText;
+  size_t end = text.size();
+  size_t start = end >= record.Text.size() ? end - record.Text.size() : 0;
+  if (record.Kind != Label) {
+    return text.substr(0, start) + digits;
+  }
+  // The blanks before the label give way to a longer number.
+  size_t blanks = start;
+  while (blanks > 0 && text[blanks - 1] == ' ') {
+    --blanks;
+  }
+  size_t width = end - blanks;
+  std::string field = digits.size() < width ? std::string(width - digits.size(), ' ') : "";
+  return text.substr(0, blanks) + field + digits;
+}
