@@ -33,59 +33,90 @@ int32_t EnclosingLoop(const TTuneRegion& region) {
   return outer;
 }
 
-// A write that keeps part of the old value: an array element or section, a
-// substring or a component (a(i) = 0, s(1:3) = 'abc', p%x = 1). The
-// variable stays live, as if it were read.
-bool IsPartialWrite(const TTuneRegion& region, int32_t i) {
-  const int32_t next = i + 1;
-  if (next >= static_cast<int32_t>(region.TokenList->size())) return false;
-  const TToken& after = At(region, next);
-  return after.Kind == LParen || after.Text == "%";
-}
-
-// The select sub regions of the region's unit: for every record the start
-// of the innermost select sub region that holds it (-1 for none), and the
-// end of every sub region by its start. Only one select sub region of a
-// region runs in a case, so a write inside one is not certain to happen.
-class TSubRegionMap {
+// What the records met so far in a forward scan of a region's unit say of
+// the next one: whether it stands in a select sub region opened during the
+// scan (only one select sub region of a region runs in a case, so a write
+// there is not certain to happen), and whether it is assigned under a
+// WHERE mask.
+class TScanState {
  public:
-  TSubRegionMap(const TTuneRegion& region, int32_t from, int32_t to) : from_(from) {
-    // Per open sub region: its start, and the innermost select sub region
-    // at its level (itself when it is one).
-    struct TOpen {
-      int32_t Start;
-      int32_t Select;
-    };
-    std::vector<TOpen> open;
-    inner_.assign(static_cast<size_t>(std::max(to - from, 0)), -1);
-    for (int32_t i = from; i < to; ++i) {
-      const TScript* script = At(region, i).Script.get();
-      if (script != nullptr && script->Mark == DirectiveMark::SubRegionEnd && !open.empty()) {
-        if (open.back().Select == open.back().Start) end_[open.back().Start] = i;
-        open.pop_back();
+  TScanState(const TTuneRegion& region) : region_(region) {}
+
+  // Takes in record i; call for every record of the scan, in order.
+  void Step(int32_t i) {
+    const TToken& t = At(region_, i);
+    if (const TScript* script = t.Script.get()) {
+      if (script->Mark == DirectiveMark::SubRegionStart) {
+        selects_ += script->Kind == DirectiveKind::Select ? 1 : 0;
+        open_.push_back(script->Kind == DirectiveKind::Select);
+      } else if (script->Mark == DirectiveMark::SubRegionEnd && !open_.empty()) {
+        selects_ -= open_.back() ? 1 : 0;
+        open_.pop_back();
       }
-      inner_[static_cast<size_t>(i - from)] = open.empty() ? -1 : open.back().Select;
-      if (script != nullptr && script->Mark == DirectiveMark::SubRegionStart) {
-        int32_t outer = open.empty() ? -1 : open.back().Select;
-        open.push_back({i, script->Kind == DirectiveKind::Select ? i : outer});
-      }
+    }
+    if (i == 0 || At(region_, i - 1).Kind == EndOfStatement) {
+      StartStatement(i);
     }
   }
 
-  // The write at record i certainly happens whenever the records from
-  // first to last run: it stands in no select sub region, or in one that
-  // holds them too.
-  bool CertainWith(int32_t i, int32_t first, int32_t last) const {
-    int32_t start = inner_[static_cast<size_t>(i - from_)];
-    if (start < 0) return true;
-    auto end = end_.find(start);
-    return start < first && end != end_.end() && end->second > last;
+  // A write at the current record may not happen in every case.
+  bool InAlternative() const { return selects_ > 0; }
+
+  // A write that keeps part of the old value: an array element or section,
+  // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
+  // assignment under a WHERE mask. The variable stays live, as if read.
+  bool PartialWrite(int32_t i) const {
+    const int32_t next = i + 1;
+    if (next >= static_cast<int32_t>(region_.TokenList->size())) {
+      return false;
+    }
+    const TToken& after = At(region_, next);
+    return after.Kind == LParen || after.Text == "%" || (i >= maskedFrom_ && i < maskedTo_);
   }
 
  private:
-  int32_t from_;
-  std::vector<int32_t> inner_;
-  std::unordered_map<int32_t, int32_t> end_;
+  void StartStatement(int32_t a) {
+    const TTokenList& list = *region_.TokenList;
+    int32_t s = a;
+    while (s < static_cast<int32_t>(list.size()) && At(region_, s).Kind == Label) {
+      ++s;
+    }
+    const int32_t b = StatementEnd(list, s);
+    const TToken& first = At(region_, s);
+    if (first.Kind == KwWhere && s + 1 < b && At(region_, s + 1).Kind == LParen) {
+      int32_t close = s + 1;
+      for (int32_t depth = 0; close < b; ++close) {
+        if (At(region_, close).Kind == LParen) {
+          ++depth;
+        }
+        if (At(region_, close).Kind == RParen && --depth == 0) {
+          break;
+        }
+      }
+      if (close + 1 < b) {
+        maskedFrom_ = close + 1;  // WHERE (mask) y = x
+        maskedTo_ = b;
+      } else {
+        ++whereDepth_;  // a WHERE construct opens
+      }
+      return;
+    }
+    bool endWhere = (first.Kind == KwEnd && s + 1 < b && SameText(At(region_, s + 1).Text, "WHERE")) ||
+                    SameText(first.Text, "ENDWHERE");
+    if (endWhere && whereDepth_ > 0) {
+      --whereDepth_;
+    } else if (whereDepth_ > 0) {
+      maskedFrom_ = a;
+      maskedTo_ = b;
+    }
+  }
+
+  const TTuneRegion& region_;
+  std::vector<bool> open_;  // the sub regions opened during the scan; true for select
+  int32_t selects_ = 0;
+  int32_t whereDepth_ = 0;
+  int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
+  int32_t maskedTo_ = -1;
 };
 
 }  // namespace
@@ -103,7 +134,9 @@ void CollectRegionVars(TTuneRegion& region) {
   std::unordered_map<const TValData*, size_t> listed;
   // Per entry: written inside and not yet known to be used afterwards.
   std::vector<bool> undecided;
+  TScanState inside(region);
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    inside.Step(i);
     const TToken& t = At(region, i);
     if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var)) {
       continue;
@@ -113,7 +146,7 @@ void CollectRegionVars(TTuneRegion& region) {
       continue;
     }
     if (t.Var->IsArgument || t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
-        IsPartialWrite(region, i)) {
+        (t.Access == AccessKind::Write && inside.PartialWrite(i))) {
       listed[t.Var] = vars.size();
       vars.push_back({t.Var->Name, t.Var, true});
       undecided.push_back(false);
@@ -125,11 +158,36 @@ void CollectRegionVars(TTuneRegion& region) {
   }
 
   // A variable written inside is passed when its value is used afterwards:
-  // the first use after the region decides, up to the end of the unit.
+  // the first use after the region decides, up to the end of the unit. A
+  // write decides only where it certainly happens after the region: not in
+  // a select sub region that does not hold the region.
   size_t undecidedCount = 0;
   for (bool open : undecided) {
     undecidedCount += open ? 1 : 0;
   }
+  auto scan = [&](int32_t from, int32_t to) {
+    TScanState after(region);
+    for (int32_t i = from; i < to && undecidedCount > 0; ++i) {
+      after.Step(i);
+      const TToken& t = At(region, i);
+      if (t.Var == nullptr) {
+        continue;
+      }
+      auto found = listed.find(t.Var);
+      if (found == listed.end() || !undecided[found->second]) {
+        continue;
+      }
+      if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
+          (t.Access == AccessKind::Write && after.PartialWrite(i))) {
+        vars[found->second].Passed = true;
+        undecided[found->second] = false;
+        --undecidedCount;
+      } else if (t.Access == AccessKind::Write && !after.InAlternative()) {
+        undecided[found->second] = false;
+        --undecidedCount;
+      }
+    }
+  };
   const int32_t size = static_cast<int32_t>(region.TokenList->size());
   int32_t unitEnd = region.EndIndex;
   // The END of a block construct (end select, end where, ...) ends no
@@ -142,27 +200,6 @@ void CollectRegionVars(TTuneRegion& region) {
   // after it, before those after the loop; a labelled loop ends with the
   // whole of its terminal statement.
   int32_t loop = undecidedCount > 0 ? EnclosingLoop(region) : -1;
-  int32_t unitStart = loop >= 0 ? loop : region.StartIndex;
-  TSubRegionMap subRegions(region, unitStart, std::max(unitEnd, region.EndIndex + 1));
-  auto decide = [&](int32_t i) {
-    const TToken& t = At(region, i);
-    if (t.Var == nullptr) return;
-    auto found = listed.find(t.Var);
-    if (found == listed.end() || !undecided[found->second]) return;
-    if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
-        (t.Access == AccessKind::Write && IsPartialWrite(region, i))) {
-      vars[found->second].Passed = true;
-      undecided[found->second] = false;
-      --undecidedCount;
-    } else if (t.Access == AccessKind::Write &&
-               subRegions.CertainWith(i, region.StartIndex, region.EndIndex)) {
-      undecided[found->second] = false;
-      --undecidedCount;
-    }
-  };
-  auto scan = [&](int32_t from, int32_t to) {
-    for (int32_t i = from; i < to && undecidedCount > 0; ++i) decide(i);
-  };
   int32_t loopEnd = unitEnd;
   if (loop >= 0) {
     loopEnd = std::min(StatementEnd(*region.TokenList, At(region, loop).EndDoIndex) + 1, unitEnd);

@@ -243,6 +243,15 @@ const TPassedCase kPassedCases[] = {
      "      subroutine s\n      real w(10)\n      w(2) = 2\n" REGION("      w(1) = 1\n      x = w(2)\n")
      "      print *, x\n      end\n",
      "x,w"},
+    {"MaskedAssignmentKeepsTheOtherElements",
+     "      subroutine s\n      real y(4), x(4)\n      y = 1\n"
+     REGION("      where (x .gt. 0) y = x\n      t = sum(y)\n") "      print *, t\n      end\n",
+     "t,y,x"},
+    {"WhereConstructKeepsTheOtherElements",
+     "      subroutine s\n      real y(4), x(4)\n      y = 1\n"
+     REGION("      where (x .gt. 0)\n        y = x\n      end where\n      t = sum(y)\n")
+     "      print *, t\n      end\n",
+     "t,y,x"},
     {"LocalArrayBringsItsBounds",
      "      subroutine s(n, r)\n      integer n\n      real r, w(n)\n"
      REGION("      w = 1\n      r = w(1)\n") "      end\n",
