@@ -1,8 +1,10 @@
 // Call sites and case bodies.
 #include "codegen/call_site.h"
 
+#include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
 #include "directives/script.h"
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 
 namespace {
@@ -69,17 +71,25 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
   w.Line(p + "endif");
 }
 
-// Turns the lines that begin in text into comments: a blank or a digit in
-// column 1 (a statement or its label) becomes "c". lineStart tells whether
-// text itself begins a line.
-std::string Commented(std::string text, bool lineStart) {
+// Turns the lines that begin in text into comments: a blank in column 1
+// becomes "c", and a line that begins with a digit (a statement label in
+// column 1) gets a "c" in front, so that the label stays whole. lineStart
+// tells whether text itself begins a line.
+std::string Commented(const std::string& text, bool lineStart) {
+  std::string out;
+  out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     bool starts = i == 0 ? lineStart : text[i - 1] == '\n';
-    if (starts && (text[i] == ' ' || IsDigit(text[i]))) {
-      text[i] = 'c';
+    if (starts && text[i] == ' ') {
+      out += 'c';
+      continue;
     }
+    if (starts && IsDigit(text[i])) {
+      out += 'c';
+    }
+    out += text[i];
   }
-  return text;
+  return out;
 }
 
 // The region's lines turned into comments, directive lines kept, with the
@@ -193,53 +203,134 @@ int32_t SkipSubRegion(const TTuneRegion& region, int32_t j) {
   return region.EndIndex;
 }
 
+// What a case body is made of, in order: runs of the region's records to
+// copy (directive records among them are left out when written) and the
+// regions nested in it, which stand there as their call sites.
+struct TCasePiece {
+  int32_t First;
+  int32_t Last;
+  const TTuneRegion* Nested;  // set for a nested region, whose records are not copied
+};
+
+std::vector<TCasePiece> CasePieces(const TTuneRegion& region, const TSubRegion* chosen) {
+  std::vector<TCasePiece> pieces;
+  int32_t first = region.StartIndex;
+  auto close = [&](int32_t before) {
+    if (before > first) {
+      pieces.push_back({first, before - 1, nullptr});
+    }
+  };
+  size_t subCount = 0;
+  for (int32_t j = region.StartIndex; j <= region.EndIndex; ++j) {
+    const TScript* script = At(region, j).Script.get();
+    if (script == nullptr) {
+      continue;
+    }
+    int32_t skipTo = -1;
+    if (script->Mark == DirectiveMark::RegionStart && j != region.StartIndex &&
+        script->Region != nullptr) {
+      close(j);
+      pieces.push_back({j, script->Region->EndIndex, script->Region});
+      j = script->Region->EndIndex;
+      first = j + 1;
+      continue;
+    }
+    if (script->Mark == DirectiveMark::SubRegionStart && script->Kind == DirectiveKind::Select) {
+      if (subCount < region.SubRegions.size()) {
+        const TSubRegion& sub = *region.SubRegions[subCount++];
+        if (&sub != chosen) {
+          skipTo = sub.EndIndex;
+        }
+      }
+    } else if (script->Mark == DirectiveMark::SubRegionStart) {
+      skipTo = SkipSubRegion(region, j);
+    }
+    if (skipTo >= j) {
+      close(j);
+      j = skipTo;
+      first = j + 1;
+    }
+  }
+  close(region.EndIndex + 1);
+  return pieces;
+}
+
+// The label map of a case's copy; every case but the first renumbers its
+// labels. References to labels outside the copy are reported once each.
+TLabelMap CaseLabelMap(const TTuneRegion& region, const TGenContext& context, int32_t k,
+                       const std::vector<TCasePiece>& pieces, TCaseLabels& labels) {
+  std::vector<TRecordRange> ranges;
+  for (const TCasePiece& piece : pieces) {
+    if (piece.Nested == nullptr) {
+      ranges.push_back({piece.First, piece.Last});
+    }
+  }
+  TLabelMap map(*region.TokenList, ranges);
+  ReportOutsideLabels(region, context, map, labels);
+  if (k > 1 && !map.Renumber(labels.Source) && labels.Reported.insert(-1).second) {
+    context.Reporter.ReportError(codegen_messages::NoFreeLabel(region.Name));
+  }
+  return map;
+}
+
 }  // namespace
 
-void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k, TCodeWriter& w) {
+void ReportOutsideLabels(const TTuneRegion& region, const TGenContext& context,
+                         const TLabelMap& map, TCaseLabels& labels) {
+  for (int32_t r : map.OutsideReferences()) {
+    if (labels.Reported.insert(r).second) {
+      context.Reporter.ReportError(codegen_messages::LabelOutsideCopy(
+          region.Name, (*region.TokenList)[static_cast<size_t>(r)]->Text,
+          StatementSource(*region.TokenList, r)));
+    }
+  }
+}
+
+TCaseLabels::TCaseLabels(const TTuneRegion& region) {
+  const TTokenList& list = *region.TokenList;
+  for (int32_t a = region.StartIndex; a <= region.EndIndex; a = StatementEnd(list, a) + 1) {
+    Source.Reserve(StatementLabel(list, a));
+  }
+}
+
+void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
+               TCaseLabels& labels, TCodeWriter& w) {
   int32_t v = 0;
   const TSubRegion* chosen = nullptr;
   const TVariedList& parameters = CaseParameters(region, k, v, chosen);
+  const std::vector<TCasePiece> pieces = CasePieces(region, chosen);
+  const TLabelMap map = CaseLabelMap(region, context, k, pieces, labels);
   const std::string fourBlanks = "    ";
   std::string pending = fourBlanks;  // indent still owed to the current line
-  size_t subCount = 0;
-  for (int32_t j = region.StartIndex; j <= region.EndIndex; ++j) {
-    const TToken& record = At(region, j);
-    if (const TScript* script = record.Script.get()) {
-      if (script->Mark == DirectiveMark::RegionStart && j != region.StartIndex &&
-          script->Region != nullptr) {
-        WriteCallSite(*script->Region, context, fourBlanks, CallSiteInCase, w);
-        j = script->Region->EndIndex;
-      } else if (script->Mark == DirectiveMark::SubRegionStart &&
-                 script->Kind == DirectiveKind::Select) {
-        if (subCount < region.SubRegions.size()) {
-          const TSubRegion& sub = *region.SubRegions[subCount++];
-          if (&sub != chosen) {
-            j = sub.EndIndex;
-          }
-        }
-      } else if (script->Mark == DirectiveMark::SubRegionStart) {
-        j = SkipSubRegion(region, j);
-      }
+  for (const TCasePiece& piece : pieces) {
+    if (piece.Nested != nullptr) {
+      WriteCallSite(*piece.Nested, context, fourBlanks, CallSiteInCase, w);
       continue;
     }
-    if (record.Kind == EndOfStatement) {
-      w.Raw(record.SrcText);
-      pending = fourBlanks;
-    } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
-      w.Raw(record.SrcText);
-      pending.clear();
-    } else if (record.Kind == Label) {
-      // A label stays in columns 1 to 5; the statement after it moves.
-      w.Raw(record.SrcText);
-    } else {
-      int32_t value = 0;
-      if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
-        std::string blank = record.SrcText != record.Text ? " " : "";
-        w.Raw(Indented(pending, blank + std::to_string(value)));
-      } else {
-        w.Raw(Indented(pending, record.SrcText));
+    for (int32_t j = piece.First; j <= piece.Last; ++j) {
+      const TToken& record = At(region, j);
+      if (record.Script) {
+        continue;
       }
-      pending.clear();
+      if (record.Kind == EndOfStatement) {
+        w.Raw(record.SrcText);
+        pending = fourBlanks;
+      } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
+        w.Raw(record.SrcText);
+        pending.clear();
+      } else if (record.Kind == Label) {
+        // A label stays in columns 1 to 5; the statement after it moves.
+        w.Raw(map.SourceText(j));
+      } else {
+        int32_t value = 0;
+        if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
+          std::string blank = record.SrcText != record.Text ? " " : "";
+          w.Raw(Indented(pending, blank + std::to_string(value)));
+        } else {
+          w.Raw(Indented(pending, map.SourceText(j)));
+        }
+        pending.clear();
+      }
     }
   }
 }

@@ -195,6 +195,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     w.Line("      integer iusw1");
     w.Line();
     w.Line("      select case(iusw1)");
+    TCaseLabels labels(region);
     for (int32_t k = 1; k <= region.CaseCount; ++k) {
       if (StopsAt(context, k, region.CaseCount)) {
         return;
@@ -204,13 +205,18 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
         w.Folded("           call " + region.RoutineName + "_" + std::to_string(k) + "(" +
                  arguments + ")");
       } else {
-        WriteCase(region, context, k, w);
+        WriteCase(region, context, k, labels, w);
       }
     }
     w.Line("      end select");
     WriteClosing(w);
   }
   if (unroll) {
+    // Every candidate copies the whole region into a routine of its own.
+    TCaseLabels labels(region);
+    ReportOutsideLabels(region, context,
+                        TLabelMap(*region.TokenList, {{region.StartIndex, region.EndIndex}}),
+                        labels);
     WriteUnrollCandidates(region, state, context, w);
   }
 }

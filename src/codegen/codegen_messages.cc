@@ -29,4 +29,14 @@ std::string FittingOrderOutside(int32_t order, int32_t bound, const std::string&
          std::to_string(bound) + Sjis(" の範囲にありません。 [") + region + "]";
 }
 
+std::string LabelOutsideCopy(const std::string& region, const std::string& label,
+                             const std::string& statement) {
+  return Sjis("リージョン ") + region + Sjis(" の文が、同じケースにコピーされない文番号 ") + label +
+         Sjis(" を参照しています。 [") + statement + "]";
+}
+
+std::string NoFreeLabel(const std::string& region) {
+  return Sjis("リージョン ") + region + Sjis(" のケースに付ける文番号が足りません。");
+}
+
 }  // namespace codegen_messages

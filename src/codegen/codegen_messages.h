@@ -15,4 +15,10 @@ std::string FittingCasesBeyondBound(int32_t cases, int32_t bound, const std::str
 std::string FittingSamplesBeyondBound(int32_t samples, int32_t bound, const std::string& region);
 std::string FittingOrderOutside(int32_t order, int32_t bound, const std::string& region);
 
+// リージョン <region> の文が、同じケースにコピーされない文番号 <label> を参照しています。 [<statement>]
+std::string LabelOutsideCopy(const std::string& region, const std::string& label,
+                             const std::string& statement);
+// リージョン <region> のケースに付ける文番号が足りません。
+std::string NoFreeLabel(const std::string& region);
+
 }  // namespace codegen_messages

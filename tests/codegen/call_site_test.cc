@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/processing_block.h"
+#include "platform/encoding.h"
 #include "test_support.h"
 
 namespace {
@@ -36,6 +37,15 @@ TEST(CallSite, ReplacesTheRegionAndCommentsItsLines) {
             "c    &  + 1\n"
             "c  10 continue\n"
             "!Vexnor$ install select region end\n");
+}
+
+TEST(CallSite, ALabelInColumnOneStaysWholeInTheCommentedCopy) {
+  std::string out = CallSite(
+      "      subroutine s(x)\n!Vexnor$ static select region start\n      go to 12345\n"
+      "12345 x = 1\n1     continue\n!Vexnor$ static select region end\n      end\n",
+      CallSiteFull);
+  EXPECT_NE(out.find("\nc     go to 12345\nc12345 x = 1\nc1     continue\n"), std::string::npos)
+      << out;
 }
 
 TEST(CallSite, ModesLeaveOutTheirParts) {
@@ -134,7 +144,8 @@ std::string Case(const std::string& source, int32_t k) {
   TPipeline p(source);
   TRecordingReporter reporter;
   TGenContext context = ContextFor(p, reporter);
-  return Written([&](TCodeWriter& w) { WriteCase(p.Region(), context, k, w); });
+  TCaseLabels labels(p.Region());
+  return Written([&](TCodeWriter& w) { WriteCase(p.Region(), context, k, labels, w); });
 }
 
 TEST(Case, VariedNamesBecomeTheirValues) {
@@ -169,6 +180,48 @@ TEST(Case, LabelsStayInTheirColumnsAndNestedRegionsBecomeCallSites) {
             "          x = 1\n   10     continue\n"
             "          call Vexnor_SetParm(1,'inner',N, iusw1_inner)\n"
             "          call Vexnor_Installinner(x,iusw1_inner)\n");
+}
+
+TEST(Case, LaterCasesTakeFreshLabelsAndLabelsOutsideAreReportedOnce) {
+  TPipeline p(
+      "      subroutine s(x, n)\n      integer n\n      real x(n)\n"
+      "!Vexnor$ static select region start\n!Vexnor$ name lab\n"
+      "!Vexnor$ varied (p) from 1 to 2\n"
+      "      do 10 i = 1, n\n        if (x(i)) 20, 10, 10\n   20   x(i) = p\n   10 continue\n"
+      "      if (n .gt. 9) go to 99\n"
+      "!Vexnor$ static select region end\n   99 continue\n      end\n");
+  TRecordingReporter reporter;
+  TGenContext context = ContextFor(p, reporter);
+  TCaseLabels labels(p.Region());
+  std::string cases = Written([&](TCodeWriter& w) {
+    WriteCase(p.Region(), context, 1, labels, w);
+    WriteCase(p.Region(), context, 2, labels, w);
+  });
+  EXPECT_EQ(cases,
+            "          do 10 i = 1, n\n            if (x(i)) 20, 10, 10\n   20       x(i) = 1\n"
+            "   10     continue\n          if (n .gt. 9) go to 99\n"
+            "          do 22 i = 1, n\n            if (x(i)) 21, 22, 22\n   21       x(i) = 2\n"
+            "   22     continue\n          if (n .gt. 9) go to 99\n");
+  EXPECT_EQ(reporter.Lines,
+            (std::vector<std::string>{"error: " + platform::Sjis("リージョン ") + "lab" +
+                                      platform::Sjis(" の文が、同じケースにコピーされない文番号 ") +
+                                      "99" + platform::Sjis(" を参照しています。 [") +
+                                      "if (n .gt. 9) go to 99]"}));
+}
+
+TEST(Case, ALabelOfAnotherSubRegionIsOutsideTheCase) {
+  TPipeline p(
+      "      subroutine s(x)\n!Vexnor$ static select region start\n!Vexnor$ name alt\n"
+      "!Vexnor$ select sub region start\n   10 x = 1\n!Vexnor$ select sub region end\n"
+      "!Vexnor$ select sub region start\n      go to 10\n!Vexnor$ select sub region end\n"
+      "!Vexnor$ static select region end\n      end\n");
+  TRecordingReporter reporter;
+  TGenContext context = ContextFor(p, reporter);
+  TCaseLabels labels(p.Region());
+  Written([&](TCodeWriter& w) { WriteCase(p.Region(), context, 1, labels, w); });
+  EXPECT_EQ(reporter.Errors, 0);
+  Written([&](TCodeWriter& w) { WriteCase(p.Region(), context, 2, labels, w); });
+  EXPECT_EQ(reporter.Errors, 1);
 }
 
 // The block as written; the writer says whether it wrote one.
