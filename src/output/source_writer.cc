@@ -1,11 +1,16 @@
 // Transformed source writer.
 #include "output/source_writer.h"
 
+#include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "codegen/call_site.h"
 #include "directives/script.h"
 #include "frontend/declarations.h"
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 
 namespace {
@@ -13,7 +18,6 @@ namespace {
 // After the first program unit: the four generated files, each a set of
 // further program units of the same compilation.
 void WriteIncludes(TCodeWriter& w) {
-  w.Line();
   w.Line();
   w.Line("      include 'Vexnor_ControlRoutines.f'");
   w.Line("      include 'Vexnor_DynamicRoutines.f'");
@@ -40,27 +44,86 @@ bool IncludesSharedFile(const TTokenList& list, size_t i) {
   return list[i + 1]->Kind == StringConst && SameText(name, "VexnorScript.h");
 }
 
-// The regions of a unit that stand in its code (not inside another region)
-// get their case variables declared after the unit's include line, so that
-// units under IMPLICIT NONE compile.
-void WriteCaseVariableDeclarations(const TRegionList& regions, int32_t unit, const TTokenList& list,
-                                   TCodeWriter& w) {
+// The regions that stand in the code of a unit, not inside another region:
+// each needs its case variable declared in the routine that holds it.
+std::vector<const TTuneRegion*> OutermostRegions(const TRegionList& regions) {
+  std::vector<const TTuneRegion*> found;
   for (const auto& region : regions) {
-    if (region->EndIndex <= region->StartIndex) {
-      continue;
-    }
-    if (list[static_cast<size_t>(region->StartIndex)]->Unit != unit) {
-      continue;
-    }
-    bool nested = false;
-    for (const auto& other : regions) {
-      nested = nested || (other.get() != region.get() && other->StartIndex < region->StartIndex &&
-                          region->StartIndex < other->EndIndex);
-    }
-    if (!nested) {
-      w.Line("      integer iusw1_" + region->Name);
+    if (region->EndIndex > region->StartIndex) {
+      found.push_back(region.get());
     }
   }
+  std::sort(found.begin(), found.end(), [](const TTuneRegion* a, const TTuneRegion* b) {
+    return a->StartIndex < b->StartIndex;
+  });
+  std::vector<const TTuneRegion*> outermost;
+  int32_t reach = -1;
+  for (const TTuneRegion* region : found) {
+    if (region->StartIndex >= reach) {
+      outermost.push_back(region);
+    }
+    reach = std::max(reach, region->EndIndex);
+  }
+  return outermost;
+}
+
+// Where the case variables are declared, by the record after which they
+// stand: in the routine that holds the region, after its include of
+// VexnorScript.h, else after its last USE or IMPLICIT statement, else
+// after its heading (before the first statement of a main program without
+// one). So a routine under IMPLICIT NONE compiles, with or without the
+// include file.
+std::map<int32_t, std::vector<std::string>> CaseVariablePlaces(const TTokenList& list,
+                                                               const TRegionList& regions) {
+  std::unordered_map<int32_t, const TTuneRegion*> starts;
+  for (const TTuneRegion* region : OutermostRegions(regions)) {
+    starts[region->StartIndex] = region;
+  }
+  // Per nesting level of program units: the routine being read there and
+  // the places found in it so far.
+  struct TLevel {
+    int32_t Unit = -1;
+    int32_t Heading = -1;
+    int32_t Include = -1;
+    int32_t Specification = -1;
+  };
+  std::vector<TLevel> levels;
+  std::map<int32_t, std::vector<std::string>> places;
+  const int32_t size = static_cast<int32_t>(list.size());
+  for (int32_t a = 1; a < size - 1;) {
+    const int32_t b = StatementEnd(list, a);
+    const TToken& first = *list[static_cast<size_t>(a)];
+    const size_t depth = static_cast<size_t>(std::max(first.UnitDepth, 0));
+    if (levels.size() < depth + 2) {
+      levels.resize(depth + 2);
+    }
+    if (depth == 0 && levels[0].Unit != first.Unit) {
+      levels[0] = {first.Unit, a - 1, -1, -1};
+    }
+    TLevel& level = levels[depth];
+    int32_t s = a;
+    while (s < b && list[static_cast<size_t>(s)]->Kind == Label) {
+      ++s;
+    }
+    const int32_t kind = list[static_cast<size_t>(s)]->Kind;
+    if (IncludesSharedFile(list, static_cast<size_t>(s))) {
+      level.Include = b;
+    } else if (kind == KwUse || kind == KwImplicit) {
+      level.Specification = b;
+    }
+    auto region = starts.find(a);
+    if (region != starts.end() && level.Unit == first.Unit) {
+      int32_t place = level.Include >= 0         ? level.Include
+                      : level.Specification >= 0 ? level.Specification
+                                                 : level.Heading;
+      places[place].push_back("      integer iusw1_" + region->second->Name);
+    }
+    // Were this statement a heading, the statements one level deeper that
+    // follow it would be its routine's.
+    levels[depth + 1] = {first.Unit, b, -1, -1};
+    a = b + 1;
+  }
+  return places;
 }
 
 }  // namespace
@@ -68,7 +131,10 @@ void WriteCaseVariableDeclarations(const TRegionList& regions, int32_t unit, con
 void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenContext& context,
                  TCodeWriter& w) {
   bool includesPending = true;
-  int32_t sharedIncludeUnit = -1;
+  bool unitEnding = false;  // the first outermost END statement is being written
+  bool lineStarts = true;   // the text so far ends with a line end
+  const std::map<int32_t, std::vector<std::string>> declarations =
+      CaseVariablePlaces(list, regions);
   // The regions whose parameter call a Vexnor_DynPefThis directive has
   // written already; at their own place they get none.
   std::unordered_set<const TTuneRegion*> dynPefThis;
@@ -77,19 +143,37 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
     const TScript* script = record.Script.get();
     if (script == nullptr) {
       w.Raw(record.SrcText);
-      if (IncludesSharedFile(list, i)) {
-        sharedIncludeUnit = record.Unit;
-      }
-      if (record.Kind == EndOfStatement && sharedIncludeUnit >= 0) {
-        WriteCaseVariableDeclarations(regions, sharedIncludeUnit, list, w);
-        sharedIncludeUnit = -1;
+      if (!record.SrcText.empty()) {
+        lineStarts = record.SrcText.back() == '\n';
       }
       if (includesPending && EndsOuterUnit(list, i)) {
-        includesPending = false;
+        unitEnding = true;
+      }
+      // The include block follows the whole END statement, so that END
+      // SUBROUTINE S stays one statement.
+      if (unitEnding && record.Kind == EndOfStatement) {
+        if (!lineStarts) {
+          w.Line();
+        }
         WriteIncludes(w);
+        w.Line();
+        unitEnding = false;
+        includesPending = false;
+        lineStarts = true;
+      }
+      auto place = declarations.find(static_cast<int32_t>(i));
+      if (place != declarations.end()) {
+        if (!lineStarts) {
+          w.Line();
+          lineStarts = true;
+        }
+        for (const std::string& line : place->second) {
+          w.Line(line);
+        }
       }
       continue;
     }
+    lineStarts = true;
     if (script->Mark == DirectiveMark::RegionStart && script->Region != nullptr) {
       const TTuneRegion& region = *script->Region;
       if (static_cast<int32_t>(i) < region.EndIndex) {
@@ -123,6 +207,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       w.Line(indent + (script->Words.empty() ? "" : script->Words[0]));
     } else {
       w.Raw(record.SrcText);
+      lineStarts = record.SrcText.empty() || record.SrcText.back() == '\n';
     }
   }
 }

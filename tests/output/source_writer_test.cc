@@ -42,6 +42,7 @@ TEST(SourceWriter, DynPefThisMovesTheParameterCall) {
                                    "      end\n");
   EXPECT_EQ(before.substr(0, before.find("!Vexnor$ dynamic")),
             "      program p\n"
+            "      integer iusw1_mat\n"
             "      call Vexnor_SetParm(3,'mat',N, iusw1_mat)\n"
             "      call Vexnor_Dynamicmat(iusw1_mat)\n");
   std::string after = Transformed("      program p\n" + region + "!Vexnor$ Vexnor_DynPefThis (mat)\n"
@@ -59,6 +60,45 @@ TEST(SourceWriter, StatementDirectivesFollowTheBlockDepth) {
                         "!Vexnor$ call report(i, j)\n      enddo\n      enddo\n"),
             "      program p\n      do i = 1, n\n      do j = 1, n\n"
             "          call report(i, j)\n      enddo\n      enddo\n");
+}
+
+TEST(SourceWriter, StatementDirectivesFollowLabelledLoops) {
+  EXPECT_EQ(Transformed("      program p\n      do 10 i = 1, n\n      do 10, j = 1, n\n"
+                        "!Vexnor$ call report(i, j)\n   10 continue\n!Vexnor$ call done\n"),
+            "      program p\n      do 10 i = 1, n\n      do 10, j = 1, n\n"
+            "          call report(i, j)\n   10 continue\n      call done\n");
+}
+
+TEST(SourceWriter, IncludesFollowTheWholeEndStatement) {
+  EXPECT_EQ(Transformed("      program p\n      x = 1\n      end program p\n"
+                        "      subroutine s\n      end subroutine s\n"),
+            "      program p\n      x = 1\n      end program p\n\n" + std::string(kIncludes) +
+                "\n      subroutine s\n      end subroutine s\n");
+  EXPECT_EQ(Transformed("      module m\n      end module m ! done"),
+            "      module m\n      end module m ! done\n\n" + std::string(kIncludes) + "\n");
+}
+
+TEST(SourceWriter, CaseVariablesAreDeclaredInTheRoutineThatHoldsTheRegion) {
+  auto region = [](const char* name) {
+    return "!Vexnor$ static select region start\n!Vexnor$ name " + std::string(name) +
+           "\n      x = 1\n!Vexnor$ static select region end\n";
+  };
+  std::string out = Transformed(
+      "      x = 0\n" + region("m") + "      end\n"
+      "      subroutine a(x)\n      implicit none\n      real x\n" + region("a") + "      end\n"
+      "      subroutine b(x)\n      use q\n      real x\n" + region("b") + region("b2") +
+      "      end\n"
+      "      module t\n      implicit none\n      contains\n      subroutine c(x)\n"
+      "      real x\n" + region("c") + "      end subroutine c\n      end module t\n");
+  EXPECT_EQ(out.rfind("      integer iusw1_m\n      x = 0\n", 0), 0u) << out;
+  EXPECT_NE(out.find("      implicit none\n      integer iusw1_a\n      real x\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("      use q\n      integer iusw1_b\n      integer iusw1_b2\n      real x\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("      subroutine c(x)\n      integer iusw1_c\n      real x\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(SourceWriter, IncludesFollowTheFirstUnitEndOutsideRegions) {
