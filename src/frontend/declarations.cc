@@ -172,9 +172,16 @@ void TDeclarationAnalyser::AnalyseTypedFunction(int32_t i, int32_t function, int
   TValData* var = names_.FindOrCreate(list_[result]->Text);
   var->Type = DeclaredType(part, var->Type);
   var->TypeDeclared = true;
-  var->TypeStart = i;
-  var->TypeEnd = function;
   var->KindLen = part.KindLen;
+  if (KindAt(i - 1) == EndOfStatement || KindAt(i - 1) == Sentinel) {
+    // The type part begins the statement: declarations copy its text.
+    var->TypeStart = i;
+    var->TypeEnd = function;
+  } else if (var->KindLen == 0 && (KindAt(i) == KwDoublePrecision || IsDoubleComplex(list_, i))) {
+    // recursive double precision function f: the type is written from its
+    // kind, as real*8 or complex*16.
+    var->KindLen = KindAt(i) == KwDoublePrecision ? 8 : 16;
+  }
 }
 
 // The attribute part of a declaration: type keywords, kind or length,

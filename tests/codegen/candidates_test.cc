@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
 
 namespace {
@@ -27,6 +29,29 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
     }
   }
   return lines;
+}
+
+// The declaration lines of a function result assigned in a region, by the
+// way the function's type is given.
+TEST(Candidates, AFunctionResultKeepsTheFunctionsTypeAndKind) {
+  struct {
+    const char* Heading;
+    const char* Result;
+    const char* Declaration;
+  } cases[] = {
+      {"      real*8 function tot(n)\n", "tot", "      real*8 tot"},
+      {"      double precision function tot(n)\n", "tot", "      double precision tot"},
+      {"      recursive double precision function tot(n)\n", "tot", "      real*8 tot"},
+      {"      function tot(n)\n      double precision tot\n", "tot", "      double precision tot"},
+      {"      complex*16 function g(n) result(r)\n", "r", "      complex*16 r"},
+  };
+  for (const auto& c : cases) {
+    TWritten w(std::string(c.Heading) + "      integer n\n!Vexnor$ static select region start\n" +
+               "      " + c.Result + " = n\n!Vexnor$ static select region end\n      end\n");
+    std::vector<std::string> lines = Lines(w.Text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.Declaration), lines.end())
+        << c.Heading << w.Text;
+  }
 }
 
 TEST(Candidates, SelectRegionDispatcherHoldsEveryCase) {

@@ -128,6 +128,8 @@ const TVarCase kVarCases[] = {
      "f unit=0 Complex argument decl=-1 type=[1,3) r=0 w=0"},
     {"ResultVariableTakesTheFunctionsType", "      real*8 function g(x) result(r)\n", "r",
      "r unit=0 Real*8 argument decl=-1 type=[1,4) r=0 w=0"},
+    {"PrefixedFunctionTypeWrittenFromItsKind", "      recursive double precision function f(x)\n",
+     "f", "f unit=0 Real*8 argument decl=-1 type=[-1,-1) r=0 w=0"},
     {"FunctionTypedLater", "      function h(x)\n      double precision h\n", "h",
      "h unit=0 Real argument decl=8 type=[7,8) r=0 w=0"},
     {"SubstringsLeaveAScalar",
