@@ -2,8 +2,11 @@
 // users compile them, run under MPI, and compute what the untranslated
 // programs compute. One has a before-execution select region (with sub
 // regions, a varied parameter, pre- and post-processing, a cost rule and a
-// debug directive) and a run-time region moved by DynPefThis; the other
-// has regions of every kind tuned through least-squares fits.
+// debug directive) and a run-time region moved by DynPefThis; one has
+// regions of every kind tuned through least-squares fits; one is a program
+// in the style of the reference BLAS; the small programs of everyday/ each
+// show one form of everyday Fortran and carry their expected lines as
+// "c RESULT" comments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +36,18 @@ std::string ResultLines(const std::string& output) {
       lines += line + "\n";
     }
     start = end + 1;
+  }
+  return lines;
+}
+
+// The lines of the source that begin with "c RESULT", without the "c ".
+std::string ExpectedLines(const std::string& source) {
+  std::string lines;
+  std::istringstream in(source);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("c RESULT", 0) == 0) {
+      lines += line.substr(2) + "\n";
+    }
   }
   return lines;
 }
@@ -76,6 +91,53 @@ std::string UntranslatedResult(const std::string& name, const std::string& sourc
   EXPECT_TRUE(run.Ok()) << run.Output;
   return ResultLines(run.Output);
 }
+
+// The RESULT lines of the program translated, compiled with the extra
+// flags and run on two processes; empty, with the failure added, when a
+// step fails.
+std::string TranslatedResult(const fortran::TFortranWorkspace& workspace, const std::string& name,
+                             const std::string& source, const std::vector<std::string>& flags) {
+  if (!TranslateAndCompile(workspace, name, source, flags)) {
+    return "";
+  }
+  fortran::TCommandResult run = workspace.RunMpi(2);
+  EXPECT_TRUE(run.Ok()) << run.Output;
+  return ResultLines(run.Output);
+}
+
+TEST(Translation, AProgramInTheStyleOfTheReferenceBlasComputesWhatTheSourceComputes) {
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/blas_style_program.f");
+  ASSERT_FALSE(source.empty());
+  fortran::TFortranWorkspace translated;
+  const std::string output =
+      TranslatedResult(translated, "blas_style_program.f", source, {"-fcheck=all"});
+  EXPECT_NE(output.find("RESULT XERBLA DSYMV  parameter  1\n"), std::string::npos) << output;
+  EXPECT_EQ(output, UntranslatedResult("blas_style_program.f", source));
+  // The select region was tuned for sizes 20 and 40 over its three cases.
+  std::vector<int> starts =
+      BestCases(ReadFileBytes(translated.Path() + "Vexnor_StaticstartsParam.dat"), "starts");
+  ASSERT_EQ(starts.size(), 2u);
+  for (int best : starts) {
+    EXPECT_GE(best, 1);
+    EXPECT_LE(best, 3);
+  }
+}
+
+class EverydayFortran : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
+  const std::string name = GetParam();
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name + ".f");
+  const std::string expected = ExpectedLines(source);
+  ASSERT_FALSE(expected.empty());
+  fortran::TFortranWorkspace workspace;
+  EXPECT_EQ(TranslatedResult(workspace, name + ".f", source, {"-fcheck=all"}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
+                         ::testing::Values("labelled_loops", "unit_ends", "declarations",
+                                           "analysis"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/tuned_program.f");
