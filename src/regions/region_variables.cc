@@ -8,6 +8,7 @@
 #include "directives/script.h"
 #include "frontend/declarations.h"
 #include "frontend/do_loops.h"
+#include "frontend/labels.h"
 #include "frontend/text.h"
 
 namespace {
@@ -119,6 +120,44 @@ class TScanState {
   int32_t maskedTo_ = -1;
 };
 
+// The statement labels of the region's unit above the region, looked up
+// by number; read from the unit's statements when first asked for.
+class TLabelsAbove {
+ public:
+  explicit TLabelsAbove(const TTuneRegion& region) : region_(region) {}
+
+  // The first record of the statement above the region that carries the
+  // label, or -1.
+  int32_t Find(int32_t label) {
+    if (!read_) {
+      Read();
+    }
+    auto found = labels_.find(label);
+    return found == labels_.end() ? -1 : found->second;
+  }
+
+ private:
+  void Read() {
+    read_ = true;
+    const TTokenList& list = *region_.TokenList;
+    const int32_t unit = At(region_, region_.StartIndex).Unit;
+    int32_t first = region_.StartIndex;
+    while (first > 1 && At(region_, first - 1).Unit == unit) {
+      --first;
+    }
+    for (int32_t a = first; a < region_.StartIndex; a = StatementEnd(list, a) + 1) {
+      int32_t label = StatementLabel(list, a);
+      if (label != 0) {
+        labels_.emplace(label, a);
+      }
+    }
+  }
+
+  const TTuneRegion& region_;
+  bool read_ = false;
+  std::unordered_map<int32_t, int32_t> labels_;
+};
+
 }  // namespace
 
 bool ProvidedBySharedInclude(const std::string& name) {
@@ -165,10 +204,42 @@ void CollectRegionVars(TTuneRegion& region) {
   for (bool open : undecided) {
     undecidedCount += open ? 1 : 0;
   }
+  auto use = [&](int32_t i) {
+    vars[listed.find(At(region, i).Var)->second].Passed = true;
+  };
+  // A jump back to a label above the region (GO TO 30 with 30 before it)
+  // runs the statements from that label to the region again: their reads
+  // are later uses too, their writes may not happen.
+  TLabelsAbove above(region);
+  int32_t rescannedFrom = region.StartIndex;
+  std::vector<int32_t> references;
+  auto rescan = [&](int32_t a) {
+    references.clear();
+    FindLabelReferences(*region.TokenList, a, StatementEnd(*region.TokenList, a), references);
+    for (int32_t r : references) {
+      int32_t target = above.Find(LeadingInt(At(region, r).Text));
+      for (int32_t i = target; i >= 0 && i < rescannedFrom && undecidedCount > 0; ++i) {
+        const TToken& t = At(region, i);
+        auto found = t.Var != nullptr ? listed.find(t.Var) : listed.end();
+        if (found != listed.end() && undecided[found->second] &&
+            (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite)) {
+          use(i);
+          undecided[found->second] = false;
+          --undecidedCount;
+        }
+      }
+      if (target >= 0 && target < rescannedFrom) {
+        rescannedFrom = target;
+      }
+    }
+  };
   auto scan = [&](int32_t from, int32_t to) {
     TScanState after(region);
     for (int32_t i = from; i < to && undecidedCount > 0; ++i) {
       after.Step(i);
+      if (i > 0 && At(region, i - 1).Kind == EndOfStatement) {
+        rescan(i);
+      }
       const TToken& t = At(region, i);
       if (t.Var == nullptr) {
         continue;
@@ -179,7 +250,7 @@ void CollectRegionVars(TTuneRegion& region) {
       }
       if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
           (t.Access == AccessKind::Write && after.PartialWrite(i))) {
-        vars[found->second].Passed = true;
+        use(i);
         undecided[found->second] = false;
         --undecidedCount;
       } else if (t.Access == AccessKind::Write && !after.InAlternative()) {

@@ -218,6 +218,14 @@ const TPassedCase kPassedCases[] = {
      "      subroutine s(n)\n      do 10 it = 1, n\n        y = x\n" REGION("        x = it\n")
      "   10 x = 0\n      end\n",
      ",it"},
+    {"ReadAgainAfterAJumpBack",
+     "      subroutine s(n)\n   10 continue\n      y = x\n" REGION("      x = y + 1\n")
+     "      n = n - 1\n      if (n .gt. 0) go to 10\n      x = 0\n      end\n",
+     "x,y"},
+    {"AJumpForwardIsNoLoop",
+     "      subroutine s(n)\n      y = x\n" REGION("      x = y + 1\n")
+     "      if (n .gt. 0) go to 20\n   20 x = 0\n      end\n",
+     ",y"},
     {"ReadAgainInTheNextIterationOfADoWhileLoop",
      "      subroutine s(n)\n      do while (n .gt. 0)\n        y = x\n" REGION("        x = n\n")
      "        n = n - 1\n      end do\n      end\n",
