@@ -41,6 +41,7 @@ class TDeclarationAnalyser {
     bool IsLogic = false;
     bool IsComplex = false;
     bool IsParameter = false;
+    bool IsSaved = false;  // the SAVE attribute
     bool DimensionAttribute = false;
     bool TypeKeyword = false;
     int32_t KindLen = 0;
@@ -56,6 +57,7 @@ class TDeclarationAnalyser {
     std::vector<int32_t> Extents;
     bool HasValue = false;
     double Value = 0.0;
+    bool Initialised = false;  // an initial value, which implies SAVE
   };
 
   // The name written by an assignment or a DO, up to its "=".
@@ -87,6 +89,10 @@ class TDeclarationAnalyser {
   void EndUnit();
   void EndBlock() { --blockDepth_; }
   void AnalyseAssignStatement(int32_t i, int32_t b);
+  void AnalyseCommon(int32_t i, int32_t b);
+  void AnalyseSave(int32_t i, int32_t b);
+  void AnalyseData(int32_t i, int32_t b);
+  void MarkPersistent(int32_t r);
 
   void AnalyseAssignment(int32_t i, int32_t b);
   void AnalyseDo(int32_t i, int32_t b);
@@ -143,4 +149,5 @@ class TDeclarationAnalyser {
   int32_t unitDepth_ = 0;
   int32_t blockDepth_ = 0;
   std::vector<TOpenLoop> loops_;  // the DO loops open at the current statement
+  bool saveAll_ = false;          // the unit has a SAVE statement without a list
 };

@@ -148,6 +148,73 @@ void TDeclarationAnalyser::AnalyseDeclaration(int32_t i, int32_t b) {
   }
 }
 
+// COMMON /b/ x, y(10) // z: every name is in a block, so its value
+// outlives a call; a dimension list given here declares the array.
+void TDeclarationAnalyser::AnalyseCommon(int32_t i, int32_t b) {
+  int32_t r = i + 1;
+  while (r < b) {
+    if (TextIs(r, "/")) {
+      for (++r; r < b && !TextIs(r, "/"); ++r) {
+      }
+      ++r;
+      continue;
+    }
+    if (TextIs(r, "//") || KindAt(r) == Comma) {
+      ++r;
+      continue;
+    }
+    if (!IsNameRecord(r)) {
+      return;
+    }
+    int32_t n = r++;
+    TDeclaredEntity entity;
+    if (KindAt(r) == LParen) {
+      entity.DimStart = r;
+      ReadDimensions(r + 1, b, entity.Lower, entity.Extents);
+      entity.DimEnd = MatchParen(r, b) + 1;
+      r = entity.DimEnd;
+    }
+    TTypePart part;
+    part.Entities = n;
+    Declare(i, n, part, entity);
+    MarkPersistent(n);
+  }
+}
+
+// SAVE without a list saves every variable of the unit; SAVE a, /b/ the
+// names it lists.
+void TDeclarationAnalyser::AnalyseSave(int32_t i, int32_t b) {
+  if (i + 1 == b) {
+    saveAll_ = true;
+    return;
+  }
+  bool inBlockName = false;
+  for (int32_t r = i + 1; r < b; ++r) {
+    if (TextIs(r, "/")) {
+      inBlockName = !inBlockName;
+    } else if (!inBlockName && IsNameRecord(r)) {
+      MarkPersistent(r);
+    }
+  }
+}
+
+// DATA a, b(2) /1.0, 2.0/, c /3/: the names outside the value lists get
+// initial values.
+void TDeclarationAnalyser::AnalyseData(int32_t i, int32_t b) {
+  bool inValues = false;
+  for (int32_t r = i + 1; r < b; ++r) {
+    if (TextIs(r, "/")) {
+      inValues = !inValues;
+    } else if (!inValues && IsNameRecord(r) && !TextIs(r - 1, "%")) {
+      MarkPersistent(r);
+    }
+  }
+}
+
+void TDeclarationAnalyser::MarkPersistent(int32_t r) {
+  names_.FindOrCreate(list_[r]->Text)->Persistent = true;
+}
+
 // real*8 function f(x): a function header after its type. The type part
 // before FUNCTION types the result: the function's name, or the variable
 // that RESULT (r) names.
@@ -234,6 +301,9 @@ bool TDeclarationAnalyser::ReadAttributeKeyword(int32_t kind, TTypePart& part) {
     case KwParameter:
       part.IsParameter = true;
       return true;
+    case KwSave:
+      part.IsSaved = true;
+      return true;
     default:
       return false;
   }
@@ -306,6 +376,12 @@ void TDeclarationAnalyser::DeclareEntities(int32_t i, int32_t b, const TTypePart
       entity.Extents = part.Extents;
     }
     r = ReadEntityValue(r, b, part, entity);
+    if (TextIs(r, "/")) {  // real x /1.5/: an initial value of the old form
+      entity.Initialised = true;
+      for (++r; r < b && !TextIs(r, "/"); ++r) {
+      }
+      ++r;
+    }
     Declare(i, n, part, entity);
     if (KindAt(r) == RParen) {
       ++r;
@@ -330,6 +406,7 @@ int32_t TDeclarationAnalyser::ReadEntityValue(int32_t r, int32_t b, const TTypeP
     }
   }
   if (KindAt(r) == Assign) {
+    entity.Initialised = !part.IsParameter;
     for (int32_t depth = 0; r < b; ++r) {
       int32_t kind = KindAt(r);
       if (kind == LParen) {
@@ -389,6 +466,9 @@ void TDeclarationAnalyser::Declare(int32_t i, int32_t n, const TTypePart& part,
   }
   if (part.IsParameter) {
     var->IsParameter = true;
+  }
+  if (part.IsSaved || entity.Initialised) {
+    var->Persistent = true;
   }
   if (entity.HasValue) {
     var->HasValue = true;

@@ -67,6 +67,12 @@ void TNameTable::SetImplicitRule(char letter, const TImplicitRule& rule) {
   implicit_[static_cast<unsigned char>(LowerChar(letter))] = rule;
 }
 
+void TNameTable::MarkUnitPersistent() {
+  for (TValData* var : unitVars_) {
+    var->Persistent = true;
+  }
+}
+
 void TNameTable::RetypeUndeclared() {
   for (TValData* var : unitVars_) {
     if (var->TypeDeclared || var->Name.empty()) {

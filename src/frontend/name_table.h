@@ -53,6 +53,9 @@ class TNameTable {
   // The variables of the unit that no type keyword declared take the rules
   // as they stand now (a dummy argument met in the heading before IMPLICIT).
   void RetypeUndeclared();
+  // Every variable of the unit keeps its value between calls (SAVE without
+  // a list).
+  void MarkUnitPersistent();
 
  private:
   void ResetImplicitRules();

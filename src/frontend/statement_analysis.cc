@@ -270,6 +270,15 @@ void TDeclarationAnalyser::AnalyseOtherStatement(int32_t i, int32_t b) {
     case KwImplicit:
       AnalyseImplicit(i, b);
       break;
+    case KwCommon:
+      AnalyseCommon(i, b);
+      break;
+    case KwSave:
+      AnalyseSave(i, b);
+      break;
+    case KwData:
+      AnalyseData(i, b);
+      break;
     case KwCall:
       AnalyseCall(i, b);
       break;
@@ -327,6 +336,10 @@ void TDeclarationAnalyser::EndUnit() {
   // ends a unit, so that the units after it get numbers of their own.
   if (unitDepth_ <= 0) {
     unitDepth_ = 0;
+    if (saveAll_) {
+      names_.MarkUnitPersistent();
+      saveAll_ = false;
+    }
     names_.NextUnit();
     blockDepth_ = 0;
     loops_.clear();  // labels belong to their unit

@@ -63,6 +63,9 @@ std::string Dump(const TValData& var) {
   if (var.IsParameter) {
     out += " parameter";
   }
+  if (var.Persistent) {
+    out += " persistent";
+  }
   out += " decl=" + std::to_string(var.DeclIndex) + " type=[" + std::to_string(var.TypeStart) +
          "," + std::to_string(var.TypeEnd) + ")";
   if (var.DimStart >= 0) {

@@ -65,6 +65,9 @@ class TValData {
   // A type keyword in its declaration gave its type (not only DIMENSION or
   // PARAMETER).
   bool TypeDeclared = false;
+  // Its value outlives a call of its unit: it is in COMMON, saved, or given
+  // an initial value by DATA or its declaration.
+  bool Persistent = false;
 };
 
 using TValList = std::vector<std::unique_ptr<TValData>>;

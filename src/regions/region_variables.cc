@@ -184,7 +184,10 @@ void CollectRegionVars(TTuneRegion& region) {
       region.UsesSharedNames = true;
       continue;
     }
-    if (t.Var->IsArgument || t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
+    // Dummy arguments and variables whose value outlives the call (COMMON,
+    // SAVE, DATA) are passed whatever the unit does afterwards.
+    if (t.Var->IsArgument || t.Var->Persistent || t.Access == AccessKind::Read ||
+        t.Access == AccessKind::ReadWrite ||
         (t.Access == AccessKind::Write && inside.PartialWrite(i))) {
       listed[t.Var] = vars.size();
       vars.push_back({t.Var->Name, t.Var, true});

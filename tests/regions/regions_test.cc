@@ -218,6 +218,10 @@ const TPassedCase kPassedCases[] = {
      "      subroutine s(n)\n      do 10 it = 1, n\n        y = x\n" REGION("        x = it\n")
      "   10 x = 0\n      end\n",
      ",it"},
+    {"CommonVariableIsPassed",
+     "      subroutine s\n      common /c/ x\n" REGION("      x = 1\n") "      end\n", "x"},
+    {"SavedVariableIsPassed",
+     "      subroutine s\n      save\n" REGION("      k = 1\n") "      k = 2\n      end\n", "k"},
     {"ReadAgainAfterAJumpBack",
      "      subroutine s(n)\n   10 continue\n      y = x\n" REGION("      x = y + 1\n")
      "      n = n - 1\n      if (n .gt. 0) go to 10\n      x = 0\n      end\n",
