@@ -90,6 +90,7 @@ class TDeclarationAnalyser {
   void EndBlock() { --blockDepth_; }
   void AnalyseAssignStatement(int32_t i, int32_t b);
   void AnalyseCommon(int32_t i, int32_t b);
+  void AnalyseProcedureNames(int32_t i, int32_t b);
   void AnalyseSave(int32_t i, int32_t b);
   void AnalyseData(int32_t i, int32_t b);
   void MarkPersistent(int32_t r);

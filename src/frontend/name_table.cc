@@ -55,6 +55,10 @@ void TNameTable::MarkRead(TToken& record, bool beforeParen) {
       var->IsArray = true;
       var->Type = FunctionType(var->Type);
     }
+  } else if (beforeParen && var->DimCount == 0 && var->Type != ValType::Char) {
+    // A name a type statement declared without dimensions, used with
+    // arguments: a function (double precision f ... y = f(x)).
+    var->IsArray = true;
   }
   record.Access = AccessKind::Read;
   record.Var = var;

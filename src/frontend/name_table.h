@@ -42,7 +42,10 @@ class TNameTable {
 
   // Marks the name record a read of its variable. A name met for the first
   // time before a "(" is an array element or a function reference: its
-  // variable becomes an array of the function type of its rule.
+  // variable becomes an array of the function type of its rule. A declared
+  // name without dimensions met before a "(" is a function (a character
+  // scalar there takes a substring): it becomes an array without
+  // dimensions, which no region passes.
   void MarkRead(TToken& record, bool beforeParen);
 
   const TImplicitRule& ImplicitRule(char initial) const {

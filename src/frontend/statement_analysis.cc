@@ -273,6 +273,10 @@ void TDeclarationAnalyser::AnalyseOtherStatement(int32_t i, int32_t b) {
     case KwCommon:
       AnalyseCommon(i, b);
       break;
+    case KwExternal:
+    case KwIntrinsic:
+      AnalyseProcedureNames(i, b);
+      break;
     case KwSave:
       AnalyseSave(i, b);
       break;

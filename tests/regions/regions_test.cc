@@ -264,6 +264,11 @@ const TPassedCase kPassedCases[] = {
      REGION("      where (x .gt. 0)\n        y = x\n      end where\n      t = sum(y)\n")
      "      print *, t\n      end\n",
      "t,y,x"},
+    {"DeclaredProceduresAreNotPassed",
+     "      subroutine s(n, x)\n      double precision ddot, x(n), y\n      external ddot, g\n"
+     "      intrinsic max\n"
+     REGION("      y = ddot(n, x, 1) + max(n, 1)\n      call t(g, y)\n") "      print *, y\n      end\n",
+     "n,x,y"},
     {"LocalArrayBringsItsBounds",
      "      subroutine s(n, r)\n      integer n\n      real r, w(n)\n"
      REGION("      w = 1\n      r = w(1)\n") "      end\n",
