@@ -1,6 +1,8 @@
 // Dispatchers and unroll candidates.
 #include "codegen/candidates.h"
 
+#include <unordered_set>
+
 #include "codegen/call_site.h"
 #include "codegen/type_text.h"
 #include "codegen/unroll_writer.h"
@@ -152,6 +154,27 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
   }
 }
 
+// The procedures the region refers to, declared as the user's unit types
+// them: the type of a typed function (LOGICAL LSAME, DOUBLE PRECISION FNORM,
+// or the IMPLICIT rule's type), and EXTERNAL for a name the unit declares
+// EXTERNAL, so that the generated routine calls the same procedure with the
+// same result type. A function typed by the default rule needs nothing.
+void WriteProcedureDeclarations(const TTuneRegion& region, TCodeWriter& w) {
+  std::unordered_set<const TValData*> seen;
+  for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
+    const TValData* var = At(region, i).Var;
+    if (var == nullptr || !var->IsArray || var->DimCount != 0 || !seen.insert(var).second) {
+      continue;
+    }
+    if (CopiesDeclarationType(*var) || (!var->TypeDeclared && !var->ImplicitType.empty())) {
+      w.Folded(TypeText(region, *var) + " " + var->Name);
+    }
+    if (var->IsExternal) {
+      w.Folded("      external " + var->Name);
+    }
+  }
+}
+
 // The shared names a region uses (myid, MPI constants) come from the
 // include file, as in the user's program.
 void WriteSharedInclude(const TTuneRegion& region, TCodeWriter& w) {
@@ -190,6 +213,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     WriteArgumentDeclarations(region, w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
+      WriteProcedureDeclarations(region, w);
     }
     WriteSharedInclude(region, w);
     w.Line("      integer iusw1");
@@ -267,6 +291,7 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
              ")");
     WriteArgumentDeclarations(region, w);
     WriteLocalDeclarations(region, state, w);
+    WriteProcedureDeclarations(region, w);
     WriteSharedInclude(region, w);
     w.Line();
     WriteCandidateBody(region, state, k, w);

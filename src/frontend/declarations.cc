@@ -184,12 +184,14 @@ void TDeclarationAnalyser::AnalyseCommon(int32_t i, int32_t b) {
 // EXTERNAL f, g and INTRINSIC max: procedures, which no region passes as
 // variables (an array without dimensions, as a function reference is).
 void TDeclarationAnalyser::AnalyseProcedureNames(int32_t i, int32_t b) {
+  const bool external = list_[i]->Kind == KwExternal;
   for (int32_t r = i + 1; r < b; ++r) {
     if (IsNameRecord(r)) {
       TValData* var = names_.FindOrCreate(list_[r]->Text);
       if (var->DimCount == 0) {
         var->IsArray = true;
       }
+      var->IsExternal = var->IsExternal || external;
     }
   }
 }

@@ -66,6 +66,9 @@ std::string Dump(const TValData& var) {
   if (var.Persistent) {
     out += " persistent";
   }
+  if (var.IsExternal) {
+    out += " external";
+  }
   out += " decl=" + std::to_string(var.DeclIndex) + " type=[" + std::to_string(var.TypeStart) +
          "," + std::to_string(var.TypeEnd) + ")";
   if (var.DimStart >= 0) {

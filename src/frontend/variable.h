@@ -68,6 +68,9 @@ class TValData {
   // Its value outlives a call of its unit: it is in COMMON, saved, or given
   // an initial value by DATA or its declaration.
   bool Persistent = false;
+  // Named in an EXTERNAL statement: a procedure of another unit, which a
+  // generated routine that refers to it declares EXTERNAL too.
+  bool IsExternal = false;
 };
 
 using TValList = std::vector<std::unique_ptr<TValData>>;

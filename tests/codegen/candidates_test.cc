@@ -54,6 +54,50 @@ TEST(Candidates, AFunctionResultKeepsTheFunctionsTypeAndKind) {
   }
 }
 
+// The procedures a region refers to keep the types and the EXTERNAL
+// declarations the user's unit gives them; default-typed ones get nothing.
+TEST(Candidates, ProceduresKeepTheirTypesAndExternalDeclarations) {
+  struct {
+    const char* Declarations;
+    const char* Body;
+    std::vector<std::string> Lines;  // after the locals, before iusw1
+  } cases[] = {
+      {"      logical lsame\n      external lsame\n", "      if (lsame(c, 'U')) k = 1\n",
+       {"      logical lsame", "      external lsame"}},
+      {"      double precision fnorm, x(4)\n", "      t = fnorm(4, x)\n",
+       {"      double precision fnorm"}},
+      {"      implicit double precision (f)\n", "      t = fnorm(4, t)\n",
+       {"      double precision fnorm"}},
+      {"      external g\n      intrinsic max\n", "      call h(g, max(k, 1))\n",
+       {"      external g"}},
+      {"", "      t = fnorm(4, t)\n", {}},
+  };
+  for (const auto& c : cases) {
+    TWritten w(std::string("      subroutine s(c, k, t)\n      character c\n") + c.Declarations +
+               "!Vexnor$ static select region start\n" + c.Body +
+               "!Vexnor$ static select region end\n      end\n");
+    std::vector<std::string> lines = Lines(w.Text);
+    auto iusw1 = std::find(lines.begin(), lines.end(), "      integer iusw1");
+    ASSERT_NE(iusw1, lines.end()) << w.Text;
+    std::vector<std::string> before(iusw1 - static_cast<std::ptrdiff_t>(c.Lines.size()), iusw1);
+    EXPECT_EQ(before, c.Lines) << c.Declarations << w.Text;
+    // Each declaration once, wherever the procedure is referred to.
+    for (const std::string& line : c.Lines) {
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
+  }
+}
+
+TEST(Candidates, UnrollCandidatesDeclareTheProceduresToo) {
+  TWritten w(
+      "      subroutine s(a, n)\n      integer n\n      real*8 a(n), dot\n      external dot\n"
+      "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
+      "      do i = 1, n\n        a(i) = dot(i)\n      enddo\n"
+      "!Vexnor$ install unroll (i) region end\n      end\n");
+  EXPECT_EQ(LinesStartingWith(w.Text, "      real*8 dot").size(), 2u) << w.Text;
+  EXPECT_EQ(LinesStartingWith(w.Text, "      external dot").size(), 2u) << w.Text;
+}
+
 TEST(Candidates, SelectRegionDispatcherHoldsEveryCase) {
   TWritten w(
       "      subroutine s(a, n)\n      integer n\n      real*8 a(n), t\n"

@@ -118,7 +118,7 @@
       END IF
 !Vexnor$ select sub region end
 !Vexnor$ select sub region start
-      KX = 1
+      IF (LSAME(UPLO,'U') .OR. LSAME(UPLO,'L')) KX = 1
       IF (INCX.GT.0) GO TO 5
       KX = 1 - (N-1)*INCX
     5 KY = 1
