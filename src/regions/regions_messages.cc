@@ -32,6 +32,12 @@ std::string LabelledDoUnroll(const std::string& statement) {
          statement + "]";
 }
 
+std::string DummyProcedure(const std::string& name, const std::string& statement) {
+  return Sjis("仮引数の手続き ") + name +
+         Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
+         "]";
+}
+
 std::string NotATuningKind(const std::string& directive) {
   return Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
          directive + "]";

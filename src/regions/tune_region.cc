@@ -1,6 +1,9 @@
 // Building a tuning region from its directives.
 #include "regions/tune_region.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
 #include "regions/region_variables.h"
@@ -81,6 +84,36 @@ TScript* TTuneRegion::ScriptAt(int32_t i) const {
     return nullptr;
   }
   return (*TokenList)[static_cast<size_t>(i)]->Script.get();
+}
+
+// A procedure the unit receives as an argument (EXTERNAL f with f a dummy
+// argument) cannot be passed on to the generated routines: their copies of
+// the region would call a global procedure of that name instead. A CALL
+// names it without a variable record, so its name is looked up among the
+// unit's dummy procedures.
+void TTuneRegion::CheckDummyProcedures() {
+  auto isDummyProcedure = [](const TValData& var) {
+    return var.IsArgument && var.IsArray && var.DimCount == 0;
+  };
+  const TTokenList& list = *TokenList;
+  const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
+  std::unordered_map<std::string, const TValData*> dummies;
+  for (const auto& var : *ValList) {
+    if (var->Unit == unit && isDummyProcedure(*var)) {
+      dummies[UpperAscii(var->Name)] = var.get();
+    }
+  }
+  std::unordered_set<const TValData*> reported;
+  for (int32_t i = StartIndex; i < EndIndex && !dummies.empty(); ++i) {
+    const TValData* var = list[static_cast<size_t>(i)]->Var;
+    if (var == nullptr && i > 0 && list[static_cast<size_t>(i - 1)]->Kind == KwCall) {
+      auto found = dummies.find(UpperAscii(list[static_cast<size_t>(i)]->Text));
+      var = found != dummies.end() ? found->second : nullptr;
+    }
+    if (var != nullptr && isDummyProcedure(*var) && reported.insert(var).second) {
+      ReportError(regions_messages::DummyProcedure(var->Name, StatementSource(list, i)));
+    }
+  }
 }
 
 void TTuneRegion::ReportError(const std::string& text) {
@@ -181,6 +214,7 @@ bool TTuneRegion::WalkGeneral() {
     }
   }
   CollectRegionVars(*this);
+  CheckDummyProcedures();
   if (!ComputeCaseCount()) {
     return false;
   }
@@ -313,6 +347,7 @@ bool TTuneRegion::WalkUnroll() {
     }
   }
   CollectRegionVars(*this);
+  CheckDummyProcedures();
   if (!ComputeCaseCount()) {
     return false;
   }

@@ -121,6 +121,7 @@ class TTuneRegion : public TVariedList {
   void CheckSampledPoints();
   void RemoveVariedNames();
   void MarkBoundVariables();
+  void CheckDummyProcedures();
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;
 

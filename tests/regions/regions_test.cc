@@ -391,6 +391,28 @@ TEST(Regions, RegionErrors) {
   }
 }
 
+// A procedure received as an argument cannot reach the generated routines,
+// however the region refers to it.
+TEST(Regions, DummyProceduresInARegionAreReported) {
+  const char* uses[] = {"      y = f(y)\n", "      call f(y)\n", "      call t(f)\n"};
+  for (const char* use : uses) {
+    TRegions r(std::string("      subroutine s(f, y)\n      external f\n") +
+               "!Vexnor$ install select region start\n" + use +
+               "!Vexnor$ install select region end\n      end\n");
+    ASSERT_EQ(r.Reporter.Errors, 1) << use;
+    EXPECT_EQ(r.Reporter.Lines.back(),
+              "error: " + Sjis("仮引数の手続き ") + "f" +
+                  Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") +
+                  std::string(use).substr(6, std::string(use).size() - 7) + "]")
+        << use;
+  }
+  // Outside the region, or a dummy of another unit: nothing to report.
+  TRegions elsewhere(
+      "      subroutine u(f, y)\n      external f\n      call f(y)\n" REGION("      y = 1\n")
+      "      end\n      subroutine s(y)\n" REGION("      call f(y)\n") "      end\n");
+  EXPECT_EQ(elsewhere.Reporter.Errors, 0);
+}
+
 TEST(RegionSummary, ShowsTheRegionLineByLine) {
   TRegions r("      subroutine s(a, n)\n      real a(10)\n      integer n\n"
              "!Vexnor$ install select region start\n!Vexnor$ name 1\n"
