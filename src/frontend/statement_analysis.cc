@@ -328,6 +328,9 @@ void TDeclarationAnalyser::AnalyseAction(int32_t i, int32_t b) {
     case KwRead:
       AnalyseRead(i, b);
       break;
+    case KwExit:
+    case KwCycle:
+      break;  // if (done) exit outer: a construct name, no variable
     default:
       MarkNamesRead(i, b);
       break;

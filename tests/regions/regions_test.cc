@@ -236,8 +236,10 @@ const TPassedCase kPassedCases[] = {
      "x,n"},
     {"ConstructNamesAreNotPassed",
      "      subroutine s(n, a)\n      real a(n)\n"
-     REGION("      outer: do i = 1, n\n        chk: if (a(i) .gt. 0) then\n          exit outer\n"
+     REGION("      outer: do i = 1, n\n        if (i .gt. n - 1) exit outer\n"
+            "        chk: if (a(i) .gt. 0) then\n          exit outer\n"
             "        else if (a(i) .lt. -1) then chk\n          cycle outer\n        end if chk\n"
+            "        if (i .eq. 1) cycle outer\n"
             "        sel: select case (i)\n        case (1) sel\n          a(i) = 0\n"
             "        end select sel\n      end do outer\n")
      "      end\n",

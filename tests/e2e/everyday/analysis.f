@@ -50,6 +50,7 @@ c RESULT  2.00000000  5.00000000  3.00000000 22.00000000
       IMAX = 1
       NSKIP = 0
       OUTER: DO I = 2, N
+         IF (X(I) .LT. 0.0D0) EXIT OUTER
          CHK: IF (X(I) .LE. X(IMAX)) THEN
             NSKIP = NSKIP + 1
             CYCLE OUTER
