@@ -32,6 +32,12 @@ std::string LabelledDoUnroll(const std::string& statement) {
          statement + "]";
 }
 
+std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement) {
+  return Sjis("リージョンの中の文番号 ") + label +
+         Sjis(" をリージョンの外の文が参照しています。リージョンの外に移してください。 [") + statement +
+         "]";
+}
+
 std::string DummyProcedure(const std::string& name, const std::string& statement) {
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +

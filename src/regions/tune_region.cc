@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "frontend/do_loops.h"
+#include "frontend/labels.h"
 #include "frontend/text.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
@@ -116,6 +117,52 @@ void TTuneRegion::CheckDummyProcedures() {
   }
 }
 
+// The region's statements become comments where it stood, and their copies
+// live in generated routines: a GO TO (or any reference) from the rest of
+// the unit to a label inside the region would find no statement there.
+void TTuneRegion::CheckLabelsReferencedFromOutside() {
+  const TTokenList& list = *TokenList;
+  const int32_t size = static_cast<int32_t>(list.size());
+  std::unordered_set<int32_t> inside;
+  for (int32_t a = StartIndex; a >= 0 && a < EndIndex && a < size;) {
+    const int32_t b = StatementEnd(list, a);
+    const int32_t label = StatementLabel(list, a);
+    if (label != 0) {
+      inside.insert(label);
+    }
+    a = b + 1;
+  }
+  if (inside.empty()) {
+    return;
+  }
+  const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
+  int32_t first = StartIndex;
+  while (first > 1 && list[static_cast<size_t>(first - 1)]->Unit == unit) {
+    --first;
+  }
+  std::vector<int32_t> references;
+  auto check = [&](int32_t from, int32_t to) {
+    for (int32_t a = from; a < to;) {
+      const int32_t b = StatementEnd(list, a);
+      if (list[static_cast<size_t>(a)]->Unit != unit) {
+        break;
+      }
+      references.clear();
+      FindLabelReferences(list, a, b, references);
+      for (int32_t r : references) {
+        const int32_t label = LeadingInt(list[static_cast<size_t>(r)]->Text);
+        if (inside.erase(label) != 0) {
+          ReportError(regions_messages::LabelReferencedFromOutside(std::to_string(label),
+                                                                   StatementSource(list, r)));
+        }
+      }
+      a = b + 1;
+    }
+  };
+  check(first, StartIndex);
+  check(StatementEnd(list, EndIndex) + 1, size - 1);
+}
+
 void TTuneRegion::ReportError(const std::string& text) {
   if (reporter_ != nullptr) {
     reporter_->ReportError(text);
@@ -215,6 +262,7 @@ bool TTuneRegion::WalkGeneral() {
   }
   CollectRegionVars(*this);
   CheckDummyProcedures();
+  CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;
   }
@@ -348,6 +396,7 @@ bool TTuneRegion::WalkUnroll() {
   }
   CollectRegionVars(*this);
   CheckDummyProcedures();
+  CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;
   }

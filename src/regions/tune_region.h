@@ -122,6 +122,7 @@ class TTuneRegion : public TVariedList {
   void RemoveVariedNames();
   void MarkBoundVariables();
   void CheckDummyProcedures();
+  void CheckLabelsReferencedFromOutside();
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;
 

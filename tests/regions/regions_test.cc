@@ -382,6 +382,17 @@ TEST(Regions, RegionErrors) {
        "      do 10 i = 1, 4\n   10 continue\n!Vexnor$ install unroll (i) region end\n",
        Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
            "do 10 i = 1, 4]"},
+      {"JumpIntoTheRegion",
+       "      if (x .gt. 2) go to 20\n" REGION("   20 x = 1\n      go to 20\n")
+       "      read (*, 20, err=20) x\n",
+       Sjis("リージョンの中の文番号 ") + "20" +
+           Sjis(" をリージョンの外の文が参照しています。リージョンの外に移してください。 [") +
+           "if (x .gt. 2) go to 20]"},
+      {"FormatOfTheRegionReadAfterIt",
+       REGION("   30 format (i5)\n") "      write (*, 30) 1\n",
+       Sjis("リージョンの中の文番号 ") + "30" +
+           Sjis(" をリージョンの外の文が参照しています。リージョンの外に移してください。 [") +
+           "write (*, 30) 1]"},
       {"SampledCut",
        REGION("!Vexnor$ varied (i) from 1 to 4\n!Vexnor$ fitting least-squares 2 sampled (1-2000000000)\n"),
        Sjis("sampled の点が多すぎます。")},
