@@ -245,16 +245,7 @@ void TSourceReader::ReadTabLine() {
 // end-of-statement record.
 void TSourceReader::ReadComment(char first, TTokenList& list) {
   size_t startOffset = next_ - 1;
-  std::string text(1, first);
-  while (!AtEnd()) {
-    char c = Take();
-    text.push_back(c);
-    if (c == '\n') {
-      break;
-    }
-  }
-  echo_.clear();
-  ++line_;
+  std::string text = std::string(1, first) + TakeRestOfLine();
   if (first == '!') {
     CompleteWord(startOffset, list);
     // a = b + & ! note: the comment stays inside the continued statement.
@@ -349,6 +340,12 @@ void TSourceReader::ReadContinuationStart(TTokenList& list) {
 // A "!" comment line between continued lines: its record, without an end
 // record.
 void TSourceReader::ReadCommentLine(TTokenList& list) {
+  std::string text = TakeRestOfLine();
+  position_ = static_cast<int32_t>(next_);
+  Append(text, BangComment, list);
+}
+
+std::string TSourceReader::TakeRestOfLine() {
   std::string text;
   while (!AtEnd()) {
     char c = Take();
@@ -359,8 +356,7 @@ void TSourceReader::ReadCommentLine(TTokenList& list) {
   }
   echo_.clear();
   ++line_;
-  position_ = static_cast<int32_t>(next_);
-  Append(text, BangComment, list);
+  return text;
 }
 
 void TSourceReader::Tokenize(char b, TTokenList& list) {

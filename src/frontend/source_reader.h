@@ -42,6 +42,9 @@ class TSourceReader {
   void ContinueFreeForm(TTokenList& list);
   void ReadContinuationStart(TTokenList& list);
   void ReadCommentLine(TTokenList& list);
+  // The rest of the current line, its line end included; the next read
+  // starts on the next line.
+  std::string TakeRestOfLine();
   void Tokenize(char b, TTokenList& list);
   void AddToWord(char b);
   void CompleteWord(size_t endOffset, TTokenList& list);
