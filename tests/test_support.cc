@@ -157,6 +157,11 @@ std::string Kinds(const TTokenList& list) {
   return out;
 }
 
+TAnalysedSource::TAnalysedSource(const std::string& source) {
+  List = BuildTokenList(source, Reporter);
+  AnalyseDeclarations(List, Vars, Reporter);
+}
+
 TPipeline::TPipeline(const std::string& source) {
   List = BuildTokenList(source, Reporter);
   AnalyseDeclarations(List, Vars, Reporter);

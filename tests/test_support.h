@@ -107,6 +107,16 @@ std::vector<std::string> Lines(const std::string& text);
 // "Kind Text" of every record between the Sentinels, one per line.
 std::string Kinds(const TTokenList& list);
 
+// Passes 1 and 2 over a source: its records and variables, with what the
+// passes reported.
+struct TAnalysedSource {
+  explicit TAnalysedSource(const std::string& source);
+
+  TRecordingReporter Reporter;
+  TTokenList List;
+  TValList Vars;
+};
+
 // Passes 1 to 4 over a source: its records, variables and regions, with
 // what the passes reported.
 struct TPipeline {

@@ -8,15 +8,8 @@
 
 namespace {
 
-struct TAnalysed {
-  TRecordingReporter Reporter;
-  TTokenList List;
-  TValList Vars;
-
-  explicit TAnalysed(const std::string& source) {
-    List = BuildTokenList(source, Reporter);
-    AnalyseDeclarations(List, Vars, Reporter);
-  }
+struct TAnalysed : TAnalysedSource {
+  using TAnalysedSource::TAnalysedSource;
 
   const TValData* Var(const std::string& name, int32_t unit = 0) const {
     for (const auto& v : Vars) {

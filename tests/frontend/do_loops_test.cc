@@ -4,20 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/declarations.h"
 #include "test_support.h"
 
 namespace {
 
-struct TLoops {
-  TRecordingReporter Reporter;
-  TTokenList List;
-  TValList Vars;
-
-  explicit TLoops(const std::string& source) {
-    List = BuildTokenList(source, Reporter);
-    AnalyseDeclarations(List, Vars, Reporter);
-  }
+struct TLoops : TAnalysedSource {
+  using TAnalysedSource::TAnalysedSource;
 
   // The n-th DO or DO WHILE record, from 0.
   int32_t DoRecord(int n) const {
