@@ -150,5 +150,6 @@ class TDeclarationAnalyser {
   int32_t unitDepth_ = 0;
   int32_t blockDepth_ = 0;
   std::vector<TOpenLoop> loops_;  // the DO loops open at the current statement
+  std::vector<int32_t> closedHere_;  // the labelled loops the current statement ends
   bool saveAll_ = false;          // the unit has a SAVE statement without a list
 };

@@ -99,15 +99,6 @@ TDoLoop DescribeDoLoop(const TTokenList& list, int32_t doIndex) {
     int32_t kind = KindAt(list, action);
     loop.TerminalRuns = kind != KwContinue && kind != KwEndDo && kind != EndOfStatement;
   }
-  // A loop sharing the terminal statement encloses this one or lies in its
-  // body; either way its DO record points at the same record.
-  const int32_t unit = list[static_cast<size_t>(doIndex)]->Unit;
-  for (int32_t i = doIndex - 1;
-       i >= 1 && list[static_cast<size_t>(i)]->Unit == unit && !loop.SharedTerminal; --i) {
-    loop.SharedTerminal = IsDoRecord(list, i) && list[static_cast<size_t>(i)]->EndDoIndex == terminal;
-  }
-  for (int32_t i = loop.BodyStart; i < loop.Terminal && !loop.SharedTerminal; ++i) {
-    loop.SharedTerminal = IsDoRecord(list, i) && list[static_cast<size_t>(i)]->EndDoIndex == terminal;
-  }
+  loop.SharedTerminal = list[static_cast<size_t>(doIndex)]->EndDoShared;
   return loop;
 }

@@ -86,8 +86,12 @@ void TDeclarationAnalyser::Run() {
       list_[r]->UnitDepth = unitDepth_;
       list_[r]->BlockDepth = blockDepth_;
     }
+    closedHere_.clear();
     AnalyseStatement(a, b);
     CloseLabelledLoops(a);
+    for (int32_t loop : closedHere_) {
+      list_[loop]->EndDoShared = closedHere_.size() > 1;
+    }
     a = b + 1;
   }
 }
@@ -109,6 +113,9 @@ void TDeclarationAnalyser::CloseBlockLoop(int32_t a, int32_t endDo) {
   const TOpenLoop& loop = loops_.back();
   if (loop.Label == 0 || loop.Label == StatementLabel(list_, a)) {
     list_[loop.Do]->EndDoIndex = loop.Label == 0 ? endDo : a;
+    if (loop.Label != 0) {
+      closedHere_.push_back(loop.Do);
+    }
     loops_.pop_back();
   }
 }
@@ -120,6 +127,7 @@ void TDeclarationAnalyser::CloseLabelledLoops(int32_t a) {
   int32_t label = StatementLabel(list_, a);
   while (label != 0 && !loops_.empty() && loops_.back().Label == label) {
     list_[loops_.back().Do]->EndDoIndex = a;
+    closedHere_.push_back(loops_.back().Do);
     loops_.pop_back();
     EndBlock();
   }

@@ -131,6 +131,9 @@ class TToken {
   int32_t UnitDepth = 0;
   int32_t BlockDepth = 0;
   int32_t EndDoIndex = -1;
+  // Pass 2, on a DO record: another loop ends on the same statement (DO 10
+  // I ... DO 10 J ... 10 CONTINUE).
+  bool EndDoShared = false;
   int32_t Priority = 1;
   TValData* Var = nullptr;
   TScriptPtr Script;
