@@ -3,6 +3,7 @@
 
 #include "directives/script.h"
 #include "frontend/text.h"
+#include "regions/region_index.h"
 #include "regions/regions_messages.h"
 
 TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList,
@@ -10,6 +11,7 @@ TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList
     : TokenList(tokenList), ValList(valList), RegionList(regionList), Reporter(reporter) {}
 
 void TPass4::Run() {
+  const TRegionIndex index(TokenList, ValList);
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
@@ -21,7 +23,7 @@ void TPass4::Run() {
       }
     } else if (script->Mark == DirectiveMark::RegionStart) {
       RegionList.push_back(std::make_unique<TTuneRegion>(
-          TokenList, ValList, static_cast<int32_t>(i), RegionList.size() + 1, Reporter));
+          TokenList, ValList, static_cast<int32_t>(i), RegionList.size() + 1, Reporter, index));
       script->Region = RegionList.back().get();
     }
   }

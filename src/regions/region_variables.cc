@@ -5,10 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "directives/script.h"
-#include "frontend/declarations.h"
 #include "frontend/do_loops.h"
-#include "frontend/labels.h"
 #include "frontend/text.h"
 
 namespace {
@@ -19,49 +16,18 @@ TToken& At(const TTuneRegion& region, int32_t i) {
   return *(*region.TokenList)[static_cast<size_t>(i)];
 }
 
-// The earliest DO or DO WHILE loop of the region's unit that encloses the
-// region, or -1. Labelled loops count: the statement that ends them (their
-// EndDoIndex) lies after the region too.
-int32_t EnclosingLoop(const TTuneRegion& region) {
-  int32_t unit = At(region, region.StartIndex).Unit;
-  int32_t outer = -1;
-  for (int32_t i = region.StartIndex - 1; i >= 1 && At(region, i).Unit == unit; --i) {
-    const TToken& t = At(region, i);
-    if ((t.Kind == KwDo || t.Kind == KwDoWhile) && t.EndDoIndex > region.EndIndex) {
-      outer = i;
-    }
-  }
-  return outer;
-}
-
-// What the records met so far in a forward scan of a region's unit say of
-// the next one: whether it stands in a select sub region opened during the
-// scan (only one select sub region of a region runs in a case, so a write
-// there is not certain to happen), and whether it is assigned under a
-// WHERE mask.
-class TScanState {
+// The WHERE masks met so far in a forward scan of a region: whether a
+// record is assigned under a mask.
+class TWhereMasks {
  public:
-  TScanState(const TTuneRegion& region) : region_(region) {}
+  explicit TWhereMasks(const TTuneRegion& region) : region_(region) {}
 
   // Takes in record i; call for every record of the scan, in order.
   void Step(int32_t i) {
-    const TToken& t = At(region_, i);
-    if (const TScript* script = t.Script.get()) {
-      if (script->Mark == DirectiveMark::SubRegionStart) {
-        selects_ += script->Kind == DirectiveKind::Select ? 1 : 0;
-        open_.push_back(script->Kind == DirectiveKind::Select);
-      } else if (script->Mark == DirectiveMark::SubRegionEnd && !open_.empty()) {
-        selects_ -= open_.back() ? 1 : 0;
-        open_.pop_back();
-      }
-    }
     if (i == 0 || At(region_, i - 1).Kind == EndOfStatement) {
       StartStatement(i);
     }
   }
-
-  // A write at the current record may not happen in every case.
-  bool InAlternative() const { return selects_ > 0; }
 
   // A write that keeps part of the old value: an array element or section,
   // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
@@ -77,85 +43,24 @@ class TScanState {
 
  private:
   void StartStatement(int32_t a) {
-    const TTokenList& list = *region_.TokenList;
-    int32_t s = a;
-    while (s < static_cast<int32_t>(list.size()) && At(region_, s).Kind == Label) {
-      ++s;
-    }
-    const int32_t b = StatementEnd(list, s);
-    const TToken& first = At(region_, s);
-    if (first.Kind == KwWhere && s + 1 < b && At(region_, s + 1).Kind == LParen) {
-      int32_t close = s + 1;
-      for (int32_t depth = 0; close < b; ++close) {
-        if (At(region_, close).Kind == LParen) {
-          ++depth;
-        }
-        if (At(region_, close).Kind == RParen && --depth == 0) {
-          break;
-        }
-      }
-      if (close + 1 < b) {
-        maskedFrom_ = close + 1;  // WHERE (mask) y = x
-        maskedTo_ = b;
-      } else {
-        ++whereDepth_;  // a WHERE construct opens
-      }
-      return;
-    }
-    bool endWhere = (first.Kind == KwEnd && s + 1 < b && SameText(At(region_, s + 1).Text, "WHERE")) ||
-                    SameText(first.Text, "ENDWHERE");
-    if (endWhere && whereDepth_ > 0) {
-      --whereDepth_;
+    const TWhereStatement where = ClassifyWhere(*region_.TokenList, a);
+    if (where.Kind == TWhereStatement::Masked) {
+      maskedFrom_ = where.MaskFrom;  // WHERE (mask) y = x
+      maskedTo_ = where.MaskTo;
+    } else if (where.Kind == TWhereStatement::Opens) {
+      ++whereDepth_;
+    } else if (where.Kind == TWhereStatement::Ends) {
+      whereDepth_ -= whereDepth_ > 0 ? 1 : 0;
     } else if (whereDepth_ > 0) {
       maskedFrom_ = a;
-      maskedTo_ = b;
+      maskedTo_ = where.End;
     }
   }
 
   const TTuneRegion& region_;
-  std::vector<bool> open_;  // the sub regions opened during the scan; true for select
-  int32_t selects_ = 0;
   int32_t whereDepth_ = 0;
   int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
   int32_t maskedTo_ = -1;
-};
-
-// The statement labels of the region's unit above the region, looked up
-// by number; read from the unit's statements when first asked for.
-class TLabelsAbove {
- public:
-  explicit TLabelsAbove(const TTuneRegion& region) : region_(region) {}
-
-  // The first record of the statement above the region that carries the
-  // label, or -1.
-  int32_t Find(int32_t label) {
-    if (!read_) {
-      Read();
-    }
-    auto found = labels_.find(label);
-    return found == labels_.end() ? -1 : found->second;
-  }
-
- private:
-  void Read() {
-    read_ = true;
-    const TTokenList& list = *region_.TokenList;
-    const int32_t unit = At(region_, region_.StartIndex).Unit;
-    int32_t first = region_.StartIndex;
-    while (first > 1 && At(region_, first - 1).Unit == unit) {
-      --first;
-    }
-    for (int32_t a = first; a < region_.StartIndex; a = StatementEnd(list, a) + 1) {
-      int32_t label = StatementLabel(list, a);
-      if (label != 0) {
-        labels_.emplace(label, a);
-      }
-    }
-  }
-
-  const TTuneRegion& region_;
-  bool read_ = false;
-  std::unordered_map<int32_t, int32_t> labels_;
 };
 
 }  // namespace
@@ -167,13 +72,13 @@ bool ProvidedBySharedInclude(const std::string& name) {
          upper.rfind("PMPI_", 0) == 0;
 }
 
-void CollectRegionVars(TTuneRegion& region) {
+void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
   std::vector<TRegionVar>& vars = region.RegionVars;
   vars.clear();
   std::unordered_map<const TValData*, size_t> listed;
   // Per entry: written inside and not yet known to be used afterwards.
   std::vector<bool> undecided;
-  TScanState inside(region);
+  TWhereMasks inside(region);
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     inside.Step(i);
     const TToken& t = At(region, i);
@@ -202,87 +107,46 @@ void CollectRegionVars(TTuneRegion& region) {
   // A variable written inside is passed when its value is used afterwards:
   // the first use after the region decides, up to the end of the unit. A
   // write decides only where it certainly happens after the region: not in
-  // a select sub region that does not hold the region.
-  size_t undecidedCount = 0;
-  for (bool open : undecided) {
-    undecidedCount += open ? 1 : 0;
-  }
-  auto use = [&](int32_t i) {
-    vars[listed.find(At(region, i).Var)->second].Passed = true;
-  };
-  // A jump back to a label above the region (GO TO 30 with 30 before it)
-  // runs the statements from that label to the region again: their reads
-  // are later uses too, their writes may not happen.
-  TLabelsAbove above(region);
-  int32_t rescannedFrom = region.StartIndex;
-  std::vector<int32_t> references;
-  auto rescan = [&](int32_t a) {
-    references.clear();
-    FindLabelReferences(*region.TokenList, a, StatementEnd(*region.TokenList, a), references);
-    for (int32_t r : references) {
-      int32_t target = above.Find(LeadingInt(At(region, r).Text));
-      for (int32_t i = target; i >= 0 && i < rescannedFrom && undecidedCount > 0; ++i) {
-        const TToken& t = At(region, i);
-        auto found = t.Var != nullptr ? listed.find(t.Var) : listed.end();
-        if (found != listed.end() && undecided[found->second] &&
-            (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite)) {
-          use(i);
-          undecided[found->second] = false;
-          --undecidedCount;
-        }
-      }
-      if (target >= 0 && target < rescannedFrom) {
-        rescannedFrom = target;
-      }
-    }
-  };
-  auto scan = [&](int32_t from, int32_t to) {
-    TScanState after(region);
-    for (int32_t i = from; i < to && undecidedCount > 0; ++i) {
-      after.Step(i);
-      if (i > 0 && At(region, i - 1).Kind == EndOfStatement) {
-        rescan(i);
-      }
-      const TToken& t = At(region, i);
-      if (t.Var == nullptr) {
-        continue;
-      }
-      auto found = listed.find(t.Var);
-      if (found == listed.end() || !undecided[found->second]) {
-        continue;
-      }
-      if (t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite ||
-          (t.Access == AccessKind::Write && after.PartialWrite(i))) {
-        use(i);
-        undecided[found->second] = false;
-        --undecidedCount;
-      } else if (t.Access == AccessKind::Write && !after.InAlternative()) {
-        undecided[found->second] = false;
-        --undecidedCount;
-      }
-    }
-  };
-  const int32_t size = static_cast<int32_t>(region.TokenList->size());
-  int32_t unitEnd = region.EndIndex;
-  // The END of a block construct (end select, end where, ...) ends no
-  // unit; the scan goes past it.
-  while (unitEnd < size && !(At(region, unitEnd).Kind == KwEnd &&
-                             ClassifyEnd(*region.TokenList, unitEnd) == EndsUnit)) {
-    ++unitEnd;
-  }
-  // Inside a loop, the statements of the loop before the region run again
-  // after it, before those after the loop; a labelled loop ends with the
-  // whole of its terminal statement.
-  int32_t loop = undecidedCount > 0 ? EnclosingLoop(region) : -1;
+  // a select sub region that does not hold the region. Inside a loop, the
+  // statements of the loop before the region run again after it, before
+  // those after the loop; a labelled loop ends with the whole of its
+  // terminal statement. The END of a block construct (end select, end
+  // where, ...) ends no unit.
+  const TTokenList& list = *region.TokenList;
+  const int32_t unitEnd = index.UnitEnd(region.EndIndex);
+  const int32_t loop = index.OuterLoop(region.StartIndex, region.EndIndex);
   int32_t loopEnd = unitEnd;
   if (loop >= 0) {
-    loopEnd = std::min(StatementEnd(*region.TokenList, At(region, loop).EndDoIndex) + 1, unitEnd);
+    loopEnd = std::min(StatementEnd(list, At(region, loop).EndDoIndex) + 1, unitEnd);
   }
-  scan(region.EndIndex, loopEnd);
-  if (loop >= 0) {
-    scan(loop, region.StartIndex);
+  const std::pair<int32_t, int32_t> parts[] = {
+      {region.EndIndex, loopEnd}, {loop, loop >= 0 ? region.StartIndex : loop}, {loopEnd, unitEnd}};
+  // A jump back to a label above the region (GO TO 30 with 30 before it)
+  // runs the statements from that label to the region again: their reads
+  // are later uses too, if the jump comes before the use that decides.
+  const int32_t runStart = index.RunStart(region.StartIndex);
+  for (size_t k = 0; k < vars.size(); ++k) {
+    if (!undecided[k]) {
+      continue;
+    }
+    int32_t target = TRegionIndex::kNever;
+    for (const auto& [from, to] : parts) {
+      if (from >= to) {
+        continue;
+      }
+      TRegionIndex::TDecision decision = index.FirstDecision(vars[k].Var, from, to);
+      target = std::min(
+          target,
+          index.LowestTarget(from, decision.Position >= 0 ? decision.Position + 1 : to, runStart));
+      if (decision.Position >= 0) {
+        vars[k].Passed = decision.Read;
+        break;
+      }
+    }
+    if (!vars[k].Passed && target < region.StartIndex) {
+      vars[k].Passed = index.ReadIn(vars[k].Var, target, region.StartIndex);
+    }
   }
-  scan(loopEnd, unitEnd);
   // Entries still undecided are locals: they were never marked Passed.
 
   // A passed array brings the variables of its type and dimension text, and

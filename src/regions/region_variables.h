@@ -7,13 +7,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "regions/region_index.h"
 #include "regions/tune_region.h"
 
 // Fills RegionVars from the names the region reads and writes: passed when
 // read inside, written inside and read after it, or a dummy argument; a
 // written variable that is not read afterwards becomes a local (not Passed).
-// Passed arrays bring the variables their declarations need.
-void CollectRegionVars(TTuneRegion& region);
+// Passed arrays bring the variables their declarations need. The uses
+// after the region are looked up in the index.
+void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index);
 
 // True for a name that the shared include file VexnorScript.h declares:
 // myid, ierr, the Vexnor_ settings, the fitting bounds and every MPI name.

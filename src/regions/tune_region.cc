@@ -1,12 +1,14 @@
 // Building a tuning region from its directives.
 #include "regions/tune_region.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "frontend/do_loops.h"
 #include "frontend/labels.h"
 #include "frontend/text.h"
+#include "regions/region_index.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
 
@@ -48,14 +50,16 @@ const char* TuneKindName(TuneKind kind) {
 }
 
 TTuneRegion::TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t startIndex,
-                         size_t number, TReporter& reporter)
+                         size_t number, TReporter& reporter, const TRegionIndex& index)
     : TokenList(&tokenList),
       ValList(&valList),
       StartIndex(startIndex),
       EndIndex(startIndex),
-      reporter_(&reporter) {
+      reporter_(&reporter),
+      index_(&index) {
   Build(number);
   reporter_ = nullptr;
+  index_ = nullptr;
 }
 
 bool TTuneRegion::Build(size_t number) {
@@ -97,13 +101,7 @@ void TTuneRegion::CheckDummyProcedures() {
     return var.IsArgument && var.IsArray && var.DimCount == 0;
   };
   const TTokenList& list = *TokenList;
-  const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
-  std::unordered_map<std::string, const TValData*> dummies;
-  for (const auto& var : *ValList) {
-    if (var->Unit == unit && isDummyProcedure(*var)) {
-      dummies[UpperAscii(var->Name)] = var.get();
-    }
-  }
+  const auto& dummies = index_->DummyProcedures(list[static_cast<size_t>(StartIndex)]->Unit);
   std::unordered_set<const TValData*> reported;
   for (int32_t i = StartIndex; i < EndIndex && !dummies.empty(); ++i) {
     const TValData* var = list[static_cast<size_t>(i)]->Var;
@@ -123,44 +121,41 @@ void TTuneRegion::CheckDummyProcedures() {
 void TTuneRegion::CheckLabelsReferencedFromOutside() {
   const TTokenList& list = *TokenList;
   const int32_t size = static_cast<int32_t>(list.size());
-  std::unordered_set<int32_t> inside;
+  std::vector<int32_t> inside;
   for (int32_t a = StartIndex; a >= 0 && a < EndIndex && a < size;) {
     const int32_t b = StatementEnd(list, a);
     const int32_t label = StatementLabel(list, a);
     if (label != 0) {
-      inside.insert(label);
+      inside.push_back(label);
     }
     a = b + 1;
   }
-  if (inside.empty()) {
-    return;
-  }
+  // The statements of the unit before the region, and those after it up to
+  // the first of another unit; each label is reported at its first
+  // reference, in the order of the statements.
   const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
-  int32_t first = StartIndex;
-  while (first > 1 && list[static_cast<size_t>(first - 1)]->Unit == unit) {
-    --first;
+  const int32_t after = StatementEnd(list, EndIndex) + 1;
+  int32_t afterEnd = after;
+  if (after < size - 1 && list[static_cast<size_t>(after)]->Unit == unit) {
+    afterEnd = std::min(index_->RunEnd(after), size - 1);
   }
-  std::vector<int32_t> references;
-  auto check = [&](int32_t from, int32_t to) {
-    for (int32_t a = from; a < to;) {
-      const int32_t b = StatementEnd(list, a);
-      if (list[static_cast<size_t>(a)]->Unit != unit) {
-        break;
-      }
-      references.clear();
-      FindLabelReferences(list, a, b, references);
-      for (int32_t r : references) {
-        const int32_t label = LeadingInt(list[static_cast<size_t>(r)]->Text);
-        if (inside.erase(label) != 0) {
-          ReportError(regions_messages::LabelReferencedFromOutside(std::to_string(label),
-                                                                   StatementSource(list, r)));
-        }
-      }
-      a = b + 1;
+  std::sort(inside.begin(), inside.end());
+  inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+  std::vector<std::pair<int32_t, int32_t>> references;  // record, label
+  for (int32_t label : inside) {
+    int32_t r = index_->FirstReference(label, index_->RunStart(StartIndex), StartIndex);
+    if (r < 0) {
+      r = index_->FirstReference(label, after, afterEnd);
     }
-  };
-  check(first, StartIndex);
-  check(StatementEnd(list, EndIndex) + 1, size - 1);
+    if (r >= 0) {
+      references.emplace_back(r, label);
+    }
+  }
+  std::sort(references.begin(), references.end());
+  for (const auto& [r, label] : references) {
+    ReportError(regions_messages::LabelReferencedFromOutside(std::to_string(label),
+                                                             StatementSource(list, r)));
+  }
 }
 
 void TTuneRegion::ReportError(const std::string& text) {
@@ -172,23 +167,9 @@ void TTuneRegion::ReportError(const std::string& text) {
 // The region-end directive that brings the count of region starts and ends
 // back to zero.
 bool TTuneRegion::FindEnd() {
-  int32_t depth = 0;
-  const int32_t size = static_cast<int32_t>(TokenList->size());
-  for (int32_t i = StartIndex; i < size; ++i) {
-    const TScript* script = ScriptAt(i);
-    if (script == nullptr) {
-      continue;
-    }
-    if (script->Mark == DirectiveMark::RegionStart) {
-      ++depth;
-    }
-    if (script->Mark == DirectiveMark::RegionEnd && --depth == 0) {
-      EndIndex = i;
-      return true;
-    }
-  }
-  EndIndex = StartIndex;
-  return false;
+  const int32_t end = index_->MatchingEnd(StartIndex);
+  EndIndex = end >= 0 ? end : StartIndex;
+  return end >= 0;
 }
 
 void TTuneRegion::SetName(const std::string& name) {
@@ -260,7 +241,7 @@ bool TTuneRegion::WalkGeneral() {
       inSub = false;
     }
   }
-  CollectRegionVars(*this);
+  CollectRegionVars(*this, *index_);
   CheckDummyProcedures();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
@@ -394,7 +375,7 @@ bool TTuneRegion::WalkUnroll() {
       ReadFitting(*script);
     }
   }
-  CollectRegionVars(*this);
+  CollectRegionVars(*this, *index_);
   CheckDummyProcedures();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {

@@ -15,6 +15,8 @@
 #include "frontend/variable.h"
 #include "platform/reporter.h"
 
+class TRegionIndex;
+
 enum class TuneKind : int8_t { None = -1, Install = 0, Static = 1, Dynamic = 2 };
 
 // Only Unroll and Select are ever given; the summary names all four.
@@ -68,10 +70,10 @@ class TTuneRegion : public TVariedList {
  public:
   // Builds the whole region from the region-start directive at startIndex
   // of tokenList; number is its place in creation order (from 1), its name
-  // unless a name directive gives one. Errors go to the reporter, which is
-  // not kept.
+  // unless a name directive gives one. What lies outside the region is
+  // looked up in the index. Errors go to the reporter; neither is kept.
   TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t startIndex, size_t number,
-              TReporter& reporter);
+              TReporter& reporter, const TRegionIndex& index);
 
   TTokenList* TokenList;
   TValList* ValList;
@@ -128,4 +130,5 @@ class TTuneRegion : public TVariedList {
 
   bool sampledCut_ = false;
   TReporter* reporter_ = nullptr;  // while the constructor builds the region
+  const TRegionIndex* index_ = nullptr;  // likewise
 };

@@ -226,6 +226,10 @@ const TPassedCase kPassedCases[] = {
      "      subroutine s(n)\n   10 continue\n      y = x\n" REGION("      x = y + 1\n")
      "      n = n - 1\n      if (n .gt. 0) go to 10\n      x = 0\n      end\n",
      "x,y"},
+    {"AJumpBackAfterAWriteFindsTheValueReplaced",
+     "      subroutine s(n)\n   10 continue\n      y = x\n" REGION("      x = y + 1\n")
+     "      x = 0\n      n = n - 1\n      if (n .gt. 0) go to 10\n      end\n",
+     ",y"},
     {"AJumpForwardIsNoLoop",
      "      subroutine s(n)\n      y = x\n" REGION("      x = y + 1\n")
      "      if (n .gt. 0) go to 20\n   20 x = 0\n      end\n",
@@ -266,6 +270,10 @@ const TPassedCase kPassedCases[] = {
      REGION("      where (x .gt. 0)\n        y = x\n      end where\n      t = sum(y)\n")
      "      print *, t\n      end\n",
      "t,y,x"},
+    {"MaskedAssignmentAfterTheRegionKeepsItLive",
+     "      subroutine s\n      real y(4), x(4)\n" REGION("      y = 2\n")
+     "      where (x .gt. 0) y = x\n      print *, y\n      end\n",
+     "y"},
     {"DeclaredProceduresAreNotPassed",
      "      subroutine s(n, x)\n      double precision ddot, x(n), y\n      external ddot, g\n"
      "      intrinsic max\n"
@@ -302,6 +310,21 @@ TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
   ASSERT_EQ(r.Regions.size(), 2u);
   EXPECT_EQ(r.Region(1).Name, "inner");
   EXPECT_EQ(r.Arguments(1), "a,x");
+  EXPECT_EQ(r.Arguments(0), "a,x");
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
+TEST(Regions, AWriteInTheSubRegionHoldingTheRegionReplacesTheValue) {
+  TRegions r(
+      "      subroutine s(a)\n      real a, x\n"
+      "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+      "!Vexnor$ select sub region start\n"
+      "!Vexnor$ dynamic select region start\n!Vexnor$ name inner\n      x = a\n"
+      "!Vexnor$ dynamic select region end\n      x = 2\n      a = x\n"
+      "!Vexnor$ select sub region end\n"
+      "!Vexnor$ static select region end\n      a = x\n      end\n");
+  ASSERT_EQ(r.Regions.size(), 2u);
+  EXPECT_EQ(r.Arguments(1), ",a");
   EXPECT_EQ(r.Arguments(0), "a,x");
   EXPECT_EQ(r.Reporter.Errors, 0);
 }

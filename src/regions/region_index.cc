@@ -1,0 +1,397 @@
+// The look-ups of region building, read once from the statement list.
+#include "regions/region_index.h"
+
+#include <algorithm>
+
+#include "directives/script.h"
+#include "frontend/declarations.h"
+#include "frontend/do_loops.h"
+#include "frontend/labels.h"
+#include "frontend/text.h"
+
+namespace {
+
+constexpr int32_t kAlways = std::numeric_limits<int32_t>::max();
+constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
+
+int32_t KindAt(const TTokenList& list, int32_t r) {
+  return r >= 0 && static_cast<size_t>(r) < list.size() ? list[static_cast<size_t>(r)]->Kind
+                                                        : Sentinel;
+}
+
+size_t Leaves(size_t n) {
+  size_t leaves = 1;
+  while (leaves < n) {
+    leaves *= 2;
+  }
+  return leaves;
+}
+
+}  // namespace
+
+TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a) {
+  const int32_t size = static_cast<int32_t>(list.size());
+  TWhereStatement where;
+  int32_t s = a;
+  while (s < size && KindAt(list, s) == Label) {
+    ++s;
+  }
+  const int32_t b = StatementEnd(list, s);
+  where.End = b;
+  if (s >= size) {
+    return where;
+  }
+  const TToken& first = *list[static_cast<size_t>(s)];
+  if (first.Kind == KwWhere && s + 1 < b && KindAt(list, s + 1) == LParen) {
+    int32_t close = s + 1;
+    for (int32_t depth = 0; close < b; ++close) {
+      if (KindAt(list, close) == LParen) {
+        ++depth;
+      }
+      if (KindAt(list, close) == RParen && --depth == 0) {
+        break;
+      }
+    }
+    if (close + 1 < b) {
+      where.Kind = TWhereStatement::Masked;  // WHERE (mask) y = x
+      where.MaskFrom = close + 1;
+      where.MaskTo = b;
+    } else {
+      where.Kind = TWhereStatement::Opens;
+    }
+    return where;
+  }
+  bool ends = (first.Kind == KwEnd && s + 1 < b &&
+               SameText(list[static_cast<size_t>(s + 1)]->Text, "WHERE")) ||
+              SameText(first.Text, "ENDWHERE");
+  if (ends) {
+    where.Kind = TWhereStatement::Ends;
+  }
+  return where;
+}
+
+// One walk over the list. The select sub regions and WHERE constructs open
+// at a use are tracked from the list's start: a scan that starts later sees
+// exactly those opened at or after its start, the innermost ones.
+TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
+    : list_(list), vars_(vars) {
+  const int32_t size = static_cast<int32_t>(list.size());
+  std::vector<int32_t> openRegions;
+  std::vector<int32_t> openSubRegions;  // per level: the latest select sub region start at or below
+  std::vector<int32_t> openWheres;      // the statements that opened WHERE constructs
+  struct TUse {
+    size_t Var;
+    int32_t Position;
+    int32_t Passes;
+    int32_t Local;
+    bool Read;
+  };
+  std::vector<TUse> uses;
+  int32_t maskFrom = -1;
+  int32_t maskTo = -1;
+  int32_t maskScanStart = kNone;
+  int32_t reach = -1;
+  for (int32_t i = 0; i < size; ++i) {
+    const TToken& t = *list[static_cast<size_t>(i)];
+    if (i >= 1 && (i == 1 || t.Unit != list[static_cast<size_t>(i - 1)]->Unit)) {
+      runStarts_.push_back(i);
+      reach = -1;
+    }
+    if (const TScript* script = t.Script.get()) {
+      if (script->Mark == DirectiveMark::SubRegionStart) {
+        int32_t below = openSubRegions.empty() ? -1 : openSubRegions.back();
+        openSubRegions.push_back(script->Kind == DirectiveKind::Select ? i : below);
+      } else if (script->Mark == DirectiveMark::SubRegionEnd && !openSubRegions.empty()) {
+        openSubRegions.pop_back();
+      } else if (script->Mark == DirectiveMark::RegionStart) {
+        openRegions.push_back(i);
+      } else if (script->Mark == DirectiveMark::RegionEnd) {
+        if (openRegions.empty()) {
+          unmatchedEnds_.push_back(i);
+        } else {
+          matchingEnd_[openRegions.back()] = i;
+          openRegions.pop_back();
+        }
+      }
+    }
+    const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
+    if (i == 0 || statementStart) {
+      TWhereStatement where = ClassifyWhere(list, i);
+      if (where.Kind == TWhereStatement::Masked) {
+        maskFrom = where.MaskFrom;
+        maskTo = where.MaskTo;
+        maskScanStart = i;
+      } else if (where.Kind == TWhereStatement::Opens) {
+        openWheres.push_back(i);
+      } else if (where.Kind == TWhereStatement::Ends && !openWheres.empty()) {
+        openWheres.pop_back();
+      } else if (where.Kind != TWhereStatement::Ends && !openWheres.empty()) {
+        maskFrom = i;
+        maskTo = where.End;
+        maskScanStart = openWheres.back();
+      }
+    }
+    if (i == 1 || statementStart) {
+      ReadStatement(i, statementStart);
+    }
+    if (t.Kind == KwEnd && ClassifyEnd(list, i) == EndsUnit) {
+      unitEnds_.push_back(i);
+    }
+    if (i >= 1 && (t.Kind == KwDo || t.Kind == KwDoWhile)) {
+      reach = std::max(reach, t.EndDoIndex);
+      loops_.push_back(i);
+      loopReach_.push_back(reach);
+    }
+    if (t.Var == nullptr) {
+      continue;
+    }
+    // When a scan that starts at F meets this use: a read passes the value
+    // on; so does a write of a part (a(i) = 0, p%x = 1) or one under a
+    // WHERE mask opened at or after F; any other write replaces the value
+    // unless a select sub region opened at or after F holds it.
+    int32_t passes = kNone;
+    int32_t local = kAlways;
+    const bool read = t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite;
+    if (read) {
+      passes = kAlways;
+    } else if (t.Access == AccessKind::Write) {
+      bool part = i + 1 < size &&
+                  (KindAt(list, i + 1) == LParen || list[static_cast<size_t>(i + 1)]->Text == "%");
+      passes = part ? kAlways : (i >= maskFrom && i < maskTo ? maskScanStart : kNone);
+      local = openSubRegions.empty() ? -1 : openSubRegions.back();
+    }
+    auto number = varNumber_.emplace(t.Var, varNumber_.size()).first->second;
+    uses.push_back({number, i, passes, local, read});
+  }
+  // Group the uses by variable, each group in record order.
+  useFirst_.assign(varNumber_.size() + 1, 0);
+  readFirst_.assign(varNumber_.size() + 1, 0);
+  for (const TUse& use : uses) {
+    ++useFirst_[use.Var + 1];
+    readFirst_[use.Var + 1] += use.Read ? 1 : 0;
+  }
+  for (size_t v = 0; v < varNumber_.size(); ++v) {
+    useFirst_[v + 1] += useFirst_[v];
+    readFirst_[v + 1] += readFirst_[v];
+  }
+  usePosition_.resize(uses.size());
+  usePasses_.resize(uses.size());
+  useLocal_.resize(uses.size());
+  readPosition_.resize(readFirst_.back());
+  std::vector<size_t> nextUse(useFirst_.begin(), useFirst_.end() - 1);
+  std::vector<size_t> nextRead(readFirst_.begin(), readFirst_.end() - 1);
+  for (const TUse& use : uses) {
+    size_t k = nextUse[use.Var]++;
+    usePosition_[k] = use.Position;
+    usePasses_[k] = use.Passes;
+    useLocal_[k] = use.Local;
+    if (use.Read) {
+      readPosition_[nextRead[use.Var]++] = use.Position;
+    }
+  }
+  BuildUseTree();
+  BuildTargetTree();
+}
+
+// The label a statement carries, and the labels it refers to; statements
+// that may jump elsewhere are those after an end of statement.
+void TRegionIndex::ReadStatement(int32_t a, bool jumps) {
+  const int32_t label = StatementLabel(list_, a);
+  if (label != 0) {
+    labelled_[label].push_back(a);
+  }
+  std::vector<int32_t> found;
+  FindLabelReferences(list_, a, StatementEnd(list_, a), found);
+  if (found.empty()) {
+    return;
+  }
+  if (jumps) {
+    jumpStatements_.push_back(a);
+    jumpFirst_.push_back(jumpLabels_.size());
+  }
+  for (int32_t r : found) {
+    const int32_t referred = LeadingInt(list_[static_cast<size_t>(r)]->Text);
+    references_[referred].push_back({a, r});
+    if (jumps) {
+      jumpLabels_.push_back(referred);
+    }
+  }
+}
+
+void TRegionIndex::BuildUseTree() {
+  useLeaves_ = Leaves(usePosition_.size());
+  passesTree_.assign(2 * useLeaves_, kNone);
+  localTree_.assign(2 * useLeaves_, kAlways);
+  for (size_t k = 0; k < usePosition_.size(); ++k) {
+    passesTree_[useLeaves_ + k] = usePasses_[k];
+    localTree_[useLeaves_ + k] = useLocal_[k];
+  }
+  for (size_t node = useLeaves_ - 1; node >= 1; --node) {
+    passesTree_[node] = std::max(passesTree_[2 * node], passesTree_[2 * node + 1]);
+    localTree_[node] = std::min(localTree_[2 * node], localTree_[2 * node + 1]);
+  }
+}
+
+void TRegionIndex::BuildTargetTree() {
+  jumpFirst_.push_back(jumpLabels_.size());
+  targetLeaves_ = Leaves(jumpStatements_.size());
+  targetTree_.assign(2 * targetLeaves_, kNever);
+  for (size_t k = 0; k < jumpStatements_.size(); ++k) {
+    targetTree_[targetLeaves_ + k] = JumpTarget(k, RunStart(jumpStatements_[k]));
+  }
+  for (size_t node = targetLeaves_ - 1; node >= 1; --node) {
+    targetTree_[node] = std::min(targetTree_[2 * node], targetTree_[2 * node + 1]);
+  }
+}
+
+int32_t TRegionIndex::JumpTarget(size_t statement, int32_t runStart) const {
+  int32_t target = kNever;
+  for (size_t k = jumpFirst_[statement]; k < jumpFirst_[statement + 1]; ++k) {
+    const int32_t at = FirstLabelled(jumpLabels_[k], runStart);
+    if (at >= 0) {
+      target = std::min(target, at);
+    }
+  }
+  return target;
+}
+
+int32_t TRegionIndex::MatchingEnd(int32_t start) const {
+  auto found = matchingEnd_.find(start);
+  return found == matchingEnd_.end() ? -1 : found->second;
+}
+
+int32_t TRegionIndex::RunStart(int32_t i) const {
+  auto after = std::upper_bound(runStarts_.begin(), runStarts_.end(), i);
+  return after == runStarts_.begin() ? i : *(after - 1);
+}
+
+int32_t TRegionIndex::RunEnd(int32_t i) const {
+  auto after = std::upper_bound(runStarts_.begin(), runStarts_.end(), i);
+  return after == runStarts_.end() ? static_cast<int32_t>(list_.size()) : *after;
+}
+
+int32_t TRegionIndex::UnitEnd(int32_t i) const {
+  auto found = std::lower_bound(unitEnds_.begin(), unitEnds_.end(), i);
+  return found == unitEnds_.end() ? static_cast<int32_t>(list_.size()) : *found;
+}
+
+int32_t TRegionIndex::OuterLoop(int32_t start, int32_t end) const {
+  auto first = std::lower_bound(loops_.begin(), loops_.end(), RunStart(start));
+  auto last = std::lower_bound(first, loops_.end(), start);
+  auto reachFirst = loopReach_.begin() + (first - loops_.begin());
+  auto reachLast = loopReach_.begin() + (last - loops_.begin());
+  // Within a run the reach only grows.
+  auto found =
+      std::partition_point(reachFirst, reachLast, [end](int32_t reach) { return reach <= end; });
+  return found == reachLast ? -1 : loops_[static_cast<size_t>(found - loopReach_.begin())];
+}
+
+int32_t TRegionIndex::FirstLabelled(int32_t label, int32_t from) const {
+  auto found = labelled_.find(label);
+  if (found == labelled_.end()) {
+    return -1;
+  }
+  auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
+  return at == found->second.end() ? -1 : *at;
+}
+
+int32_t TRegionIndex::FirstReference(int32_t label, int32_t from, int32_t to) const {
+  auto found = references_.find(label);
+  if (found == references_.end()) {
+    return -1;
+  }
+  const std::vector<TReference>& refs = found->second;
+  auto at =
+      std::lower_bound(refs.begin(), refs.end(), from,
+                       [](const TReference& ref, int32_t value) { return ref.Statement < value; });
+  return at != refs.end() && at->Statement < to ? at->Record : -1;
+}
+
+int32_t TRegionIndex::LowestTarget(int32_t from, int32_t to, int32_t runStart) const {
+  const size_t lo =
+      static_cast<size_t>(std::lower_bound(jumpStatements_.begin(), jumpStatements_.end(), from) -
+                          jumpStatements_.begin());
+  const size_t hi =
+      static_cast<size_t>(std::lower_bound(jumpStatements_.begin(), jumpStatements_.end(), to) -
+                          jumpStatements_.begin());
+  int32_t target = kNever;
+  // Statements of the run itself come with their targets; any other one
+  // looks its labels up in the run.
+  const int32_t runEnd = RunEnd(runStart);
+  size_t k = lo;
+  for (; k < hi && jumpStatements_[k] < runStart; ++k) {
+    target = std::min(target, JumpTarget(k, runStart));
+  }
+  size_t inside = k;
+  while (k < hi && jumpStatements_[k] < runEnd) {
+    ++k;
+  }
+  for (size_t a = inside + targetLeaves_, b = k + targetLeaves_; a < b; a /= 2, b /= 2) {
+    if (a % 2 == 1) {
+      target = std::min(target, targetTree_[a++]);
+    }
+    if (b % 2 == 1) {
+      target = std::min(target, targetTree_[--b]);
+    }
+  }
+  for (; k < hi; ++k) {
+    target = std::min(target, JumpTarget(k, runStart));
+  }
+  return target;
+}
+
+const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProcedures(
+    int32_t unit) const {
+  if (!dummiesRead_) {
+    dummiesRead_ = true;
+    for (const auto& var : vars_) {
+      if (var->IsArgument && var->IsArray && var->DimCount == 0) {
+        dummies_[var->Unit][UpperAscii(var->Name)] = var.get();
+      }
+    }
+  }
+  return dummies_[unit];
+}
+
+int32_t TRegionIndex::FirstDeciding(size_t node, size_t lo, size_t hi, size_t from, size_t to,
+                                    int32_t scanStart) const {
+  if (hi <= from || to <= lo || (passesTree_[node] < scanStart && localTree_[node] >= scanStart)) {
+    return -1;
+  }
+  if (hi - lo == 1) {
+    return static_cast<int32_t>(lo);
+  }
+  const size_t mid = lo + (hi - lo) / 2;
+  int32_t found = FirstDeciding(2 * node, lo, mid, from, to, scanStart);
+  return found >= 0 ? found : FirstDeciding(2 * node + 1, mid, hi, from, to, scanStart);
+}
+
+TRegionIndex::TDecision TRegionIndex::FirstDecision(const TValData* var, int32_t from,
+                                                    int32_t to) const {
+  TDecision decision;
+  auto number = varNumber_.find(var);
+  if (number == varNumber_.end() || from >= to) {
+    return decision;
+  }
+  auto first = usePosition_.begin() + static_cast<std::ptrdiff_t>(useFirst_[number->second]);
+  auto last = usePosition_.begin() + static_cast<std::ptrdiff_t>(useFirst_[number->second + 1]);
+  const size_t lo = static_cast<size_t>(std::lower_bound(first, last, from) - usePosition_.begin());
+  const size_t hi = static_cast<size_t>(std::lower_bound(first, last, to) - usePosition_.begin());
+  const int32_t k = FirstDeciding(1, 0, useLeaves_, lo, hi, from);
+  if (k >= 0) {
+    decision.Position = usePosition_[static_cast<size_t>(k)];
+    decision.Read = usePasses_[static_cast<size_t>(k)] >= from;
+  }
+  return decision;
+}
+
+bool TRegionIndex::ReadIn(const TValData* var, int32_t from, int32_t to) const {
+  auto number = varNumber_.find(var);
+  if (number == varNumber_.end()) {
+    return false;
+  }
+  auto first = readPosition_.begin() + static_cast<std::ptrdiff_t>(readFirst_[number->second]);
+  auto last = readPosition_.begin() + static_cast<std::ptrdiff_t>(readFirst_[number->second + 1]);
+  auto at = std::lower_bound(first, last, from);
+  return at != last && *at < to;
+}
