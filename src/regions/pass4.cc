@@ -1,6 +1,8 @@
 // Pass 4: system variables, region collection and ordering.
 #include "regions/pass4.h"
 
+#include <algorithm>
+
 #include "directives/script.h"
 #include "frontend/text.h"
 #include "regions/region_index.h"
@@ -64,13 +66,81 @@ int32_t TSysVarTable::Find(const std::string& name) const {
   return found == index_.end() ? -1 : found->second;
 }
 
-// Exchange sort by Number: regions without a number (0) come first.
 void TPass4::SortRegions() {
-  for (size_t i = 0; i < RegionList.size(); ++i) {
-    for (size_t j = i + 1; j < RegionList.size(); ++j) {
-      if (RegionList[j]->Number < RegionList[i]->Number) {
-        std::swap(RegionList[i], RegionList[j]);
+  std::vector<int32_t> numbers;
+  for (const auto& region : RegionList) {
+    numbers.push_back(region->Number);
+  }
+  TRegionList sorted;
+  for (size_t k : ExchangeSortOrder(numbers)) {
+    sorted.push_back(std::move(RegionList[k]));
+  }
+  RegionList = std::move(sorted);
+}
+
+// The exchange sort (for each position i, for each later j: exchange when
+// key j < key i) puts at each position the first smallest key of the rest
+// and moves the earlier smaller keys one such place on. So, for every key
+// x, the entries with keys up to x keep the places they hold, less the
+// first at each step; an entry of key x moves only when it is the first of
+// its key with no smaller key before it, and then to the place of the
+// first smaller key after it. In ranks among the places of keys up to x:
+// an entry of key x at rank r (while r < L, the count of smaller keys)
+// moves to rank r + c(r), c(r) being the count of entries of key x with at
+// most r smaller keys before them; entries of key x leave in rank order
+// once the smaller ones are gone.
+std::vector<size_t> ExchangeSortOrder(const std::vector<int32_t>& keys) {
+  const size_t n = keys.size();
+  std::vector<size_t> byKey(n);
+  for (size_t k = 0; k < n; ++k) {
+    byKey[k] = k;
+  }
+  std::stable_sort(byKey.begin(), byKey.end(),
+                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<size_t> placed(n + 1, 0);  // Fenwick tree of the entries of smaller keys
+  auto smallerBefore = [&placed](size_t k) {
+    size_t count = 0;
+    for (size_t i = k; i > 0; i -= i & (~i + 1)) {
+      count += placed[i];
+    }
+    return count;
+  };
+  std::vector<size_t> order;
+  order.reserve(n);
+  for (size_t first = 0; first < n;) {
+    size_t last = first;
+    while (last < n && keys[byKey[last]] == keys[byKey[first]]) {
+      ++last;
+    }
+    const int64_t smaller = static_cast<int64_t>(first);
+    const size_t count = last - first;
+    std::vector<int64_t> before(count);  // non-decreasing
+    for (size_t m = 0; m < count; ++m) {
+      before[m] = static_cast<int64_t>(smallerBefore(byKey[first + m]));
+    }
+    std::vector<std::pair<int64_t, size_t>> ranks;
+    for (size_t m = 0; m < count; ++m) {
+      int64_t r = before[m] + static_cast<int64_t>(m);
+      while (r < smaller) {
+        // c(r) stays the same up to the next entry with more smaller keys
+        // before it: jump over the steps in between at once.
+        const auto next = std::upper_bound(before.begin(), before.end(), r);
+        const int64_t step = next - before.begin();
+        const int64_t limit = std::min(next == before.end() ? smaller : *next, smaller);
+        r += std::max<int64_t>(1, (limit - r + step - 1) / step) * step;
+      }
+      ranks.emplace_back(r, byKey[first + m]);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    for (const auto& entry : ranks) {
+      order.push_back(entry.second);
+    }
+    for (size_t m = first; m < last; ++m) {
+      for (size_t i = byKey[m] + 1; i <= n; i += i & (~i + 1)) {
+        ++placed[i];
       }
     }
+    first = last;
   }
+  return order;
 }

@@ -17,6 +17,12 @@
 
 using TRegionList = std::vector<std::unique_ptr<TTuneRegion>>;
 
+// The order in which the exchange sort of the regions by Number leaves
+// entries of the given keys: for each position from the first, every later
+// entry whose key is smaller than the one there is exchanged with it. Equal
+// keys do not keep their order; this is the order required.
+std::vector<size_t> ExchangeSortOrder(const std::vector<int32_t>& keys);
+
 // The system variables set by directive lines, in the order they were set,
 // found by name ignoring letter case.
 class TSysVarTable {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "directives/directive_parser.h"
 #include "frontend/declarations.h"
 #include "platform/encoding.h"
@@ -79,6 +81,38 @@ TEST(Regions, AreOrderedByNumber) {
   EXPECT_EQ(r.Region(1).RoutineName, "Vexnor_Dynamic3");
   EXPECT_EQ(r.Region(2).RoutineName, "Vexnor_Static1");
   EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
+// The order of the exchange sort itself, exchange by exchange.
+std::vector<size_t> ExchangeSorted(const std::vector<int32_t>& keys) {
+  std::vector<size_t> order(keys.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    order[k] = k;
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t j = i + 1; j < order.size(); ++j) {
+      if (keys[order[j]] < keys[order[i]]) {
+        std::swap(order[i], order[j]);
+      }
+    }
+  }
+  return order;
+}
+
+TEST(Regions, EqualNumbersEndInTheOrderOfTheExchangeSort) {
+  EXPECT_EQ(ExchangeSortOrder({1, 1, 0}), (std::vector<size_t>{2, 1, 0}));
+  EXPECT_EQ(ExchangeSortOrder({1, 0, 1, 0}), (std::vector<size_t>{1, 3, 2, 0}));
+  EXPECT_EQ(ExchangeSortOrder({0, 0, 0}), (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(ExchangeSortOrder({}), std::vector<size_t>{});
+  std::mt19937 random(17);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<int32_t> keys(random() % 40);
+    const int32_t spread = static_cast<int32_t>(1 + random() % 6);
+    for (int32_t& key : keys) {
+      key = static_cast<int32_t>(random() % spread) - 1;
+    }
+    ASSERT_EQ(ExchangeSortOrder(keys), ExchangeSorted(keys)) << ::testing::PrintToString(keys);
+  }
 }
 
 TEST(Regions, NestedRegionsAreBothBuiltAndSeeOnlyTheirOwnDirectives) {
