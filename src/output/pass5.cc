@@ -6,6 +6,7 @@
 #include "codegen/candidates.h"
 #include "frontend/text.h"
 #include "output/control_routines.h"
+#include "output/name_overlaps.h"
 #include "output/output_messages.h"
 #include "output/source_writer.h"
 
@@ -145,14 +146,15 @@ void TPass5::Generate(int32_t& routineListLength) {
 // The control routines find a region by its name inside the list of all
 // names, so one name may not stand inside another.
 void TPass5::CheckNameOverlaps() {
-  for (size_t i = 0; i < RegionList.size(); ++i) {
-    for (size_t j = 0; j < RegionList.size(); ++j) {
-      if (i == j || RegionList[j]->Name.find(RegionList[i]->Name) == std::string::npos) {
-        continue;
-      }
+  std::vector<std::string> names;
+  for (const auto& region : RegionList) {
+    names.push_back(region->Name);
+  }
+  const std::vector<int32_t> holding = FirstNamesHolding(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (holding[i] >= 0) {
       context_.Reporter.ReportError(
-          output_messages::NamesOverlap(RegionList[i]->Name, RegionList[j]->Name));
-      break;
+          output_messages::NamesOverlap(names[i], names[static_cast<size_t>(holding[i])]));
     }
   }
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
+
+#include "output/name_overlaps.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "test_support.h"
@@ -107,6 +110,40 @@ TEST(Pass5, ReportsNamesInsideOtherNames) {
   TGenerated tenth(ten + "      end\n");
   EXPECT_EQ(tenth.reporter.Errors, 1);
   EXPECT_EQ(tenth.reporter.Lines.front(), "error: " + Sjis("名前の一部が重複しています。( ") + "1 , 10 )");
+}
+
+// The first other name holding each name, pair by pair.
+std::vector<int32_t> HoldingPairwise(const std::vector<std::string>& names) {
+  std::vector<int32_t> holding(names.size(), -1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = 0; j < names.size() && holding[i] < 0; ++j) {
+      if (i != j && names[j].find(names[i]) != std::string::npos) {
+        holding[i] = static_cast<int32_t>(j);
+      }
+    }
+  }
+  return holding;
+}
+
+TEST(Pass5, FindsTheFirstNameHoldingEachName) {
+  using V = std::vector<int32_t>;
+  EXPECT_EQ(FirstNamesHolding({"mat", "matmul", "vec"}), (V{1, -1, -1}));
+  EXPECT_EQ(FirstNamesHolding({"ab", "ab", "xab"}), (V{1, 0, -1}));
+  EXPECT_EQ(FirstNamesHolding({"aaa", "aa", "a", "ba"}), (V{-1, 0, 0, -1}));
+  EXPECT_EQ(FirstNamesHolding({"mul", "matmul", "", "Mul"}), (V{1, -1, 0, -1}));
+  EXPECT_EQ(FirstNamesHolding({}), V{});
+  std::mt19937 random(5);
+  const char letters[] = {'a', 'b', 'A', '\x83'};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> names(random() % 12);
+    for (std::string& name : names) {
+      name.resize(random() % 5);
+      for (char& c : name) {
+        c = letters[random() % 4];
+      }
+    }
+    ASSERT_EQ(FirstNamesHolding(names), HoldingPairwise(names)) << ::testing::PrintToString(names);
+  }
 }
 
 TEST(Pass5, ReportsVariablesNamedLikeTheGeneratedOnes) {
