@@ -33,7 +33,7 @@ class TStringSink final : public TCodeSink {
 class TFileSink final : public TCodeSink {
  public:
   explicit TFileSink(platform::TTextFile& file) : file_(file) {}
-  void Append(std::string_view text) override { file_.Write(std::string(text)); }
+  void Append(std::string_view text) override { file_.Write(text); }
 
  private:
   platform::TTextFile& file_;

@@ -123,24 +123,26 @@ void TPass5::Generate(int32_t& routineListLength) {
   routineListLength = length > 1 ? static_cast<int32_t>(length - 1) : 1;
   context_.RoutineListLength = routineListLength;
 
-  TStringSink control;
-  TCodeWriter controlWriter(control);
-  WriteControlRoutines(context_, AnyFitting, executableFolder_, controlWriter);
-  ControlFile.Write(control.Text());
+  // The generated lines go into the files as they come.
+  {
+    TFileSink control(ControlFile);
+    TCodeWriter writer(control);
+    WriteControlRoutines(context_, AnyFitting, executableFolder_, writer);
+  }
   for (size_t k = 0; k < RegionList.size(); ++k) {
     context_.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
-    TStringSink text;
-    TCodeWriter writer(text);
-    WriteCandidates(*RegionList[k], context_, writer);
-    FileOf(*RegionList[k]).Write(text.Text());
+    {
+      TFileSink file(FileOf(*RegionList[k]));
+      TCodeWriter writer(file);
+      WriteCandidates(*RegionList[k], context_, writer);
+    }
     if (context_.Aborted()) {
       return;
     }
   }
-  TStringSink source;
-  TCodeWriter sourceWriter(source);
-  WriteSource(TokenList, RegionList, context_, sourceWriter);
-  SourceFile.Write(source.Text());
+  TFileSink source(SourceFile);
+  TCodeWriter writer(source);
+  WriteSource(TokenList, RegionList, context_, writer);
 }
 
 // The control routines find a region by its name inside the list of all

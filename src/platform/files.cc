@@ -232,7 +232,10 @@ std::FILE* OpenForWriting(const std::string& path, int flags) {
     int saved = errno;
     close(fd);
     errno = saved;
+    return nullptr;
   }
+  // The generated files are written in many small pieces.
+  std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   return file;
 }
 
@@ -290,7 +293,7 @@ bool TTextFile::OpenTemporary(const std::string& path) {
   return file_ != nullptr;
 }
 
-void TTextFile::Write(const std::string& text) {
+void TTextFile::Write(std::string_view text) {
   if (file_ == nullptr || text.empty() || Failed()) {
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -58,7 +59,7 @@ class TTextFile {
   // Refuses when the name is a symbolic link or anything but a regular file.
   bool OpenTemporary(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
-  void Write(const std::string& text);
+  void Write(std::string_view text);
   bool Flush();
   // Closes the file; false when an open, write, flush or the close failed.
   // A temporary not yet committed is removed.
