@@ -13,9 +13,9 @@ namespace {
 
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
-  for (const char* folder : {"/fuzz/corpus", "/examples", "/tests/e2e"}) {
+  for (const char* folder : {"/fuzz/corpus", "/examples", "/tests/e2e", "/tests/visual"}) {
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VEXNOR_SOURCE_DIR) + folder)) {
+         std::filesystem::recursive_directory_iterator(std::string(VEXNOR_SOURCE_DIR) + folder)) {
       std::string name = entry.path().string();
       bool source = entry.path().extension() == ".f" || entry.path().extension() == ".f90";
       if (entry.is_regular_file() && (source || std::string(folder) == "/fuzz/corpus")) {
@@ -32,6 +32,12 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheWholeTranslator) {
   std::filesystem::create_directory_symlink(VEXNOR_DATA_DIR, program.Path() + "vex_data");
   std::vector<std::string> files = CorpusFiles();
   ASSERT_GT(files.size(), 3u);
+  auto replays = [&files](const char* part) {
+    return std::any_of(files.begin(), files.end(), [part](const std::string& file) {
+      return file.find(part) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(replays("/tests/e2e/everyday/") && replays("/tests/visual/dcopy_region.f"));
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     TTempFolder work;
