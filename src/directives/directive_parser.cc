@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "directives/directives_messages.h"
+#include "platform/encoding.h"
+
 namespace {
 
 const char kSentinel[] = "!Vexnor$";
@@ -336,4 +339,242 @@ void ParseDirectives(TTokenList& list) {
       params.Attach(*record->Script);
     }
   }
+}
+
+namespace {
+
+// A number as a directive takes it: an optional sign and decimal digits,
+// within 32 bits.
+bool IsInteger(const std::string& word) {
+  size_t digits = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  if (digits >= word.size() || word.size() - digits > 10) {
+    return false;
+  }
+  for (size_t k = digits; k < word.size(); ++k) {
+    if (!IsDigit(word[k])) {
+      return false;
+    }
+  }
+  const long long value = std::stoll(word);
+  return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// A sampled point or range: 8, 3-7 or -7.
+bool IsRange(const std::string& word) {
+  size_t dash = word.find('-', 1);
+  if (word.size() > 1 && word[0] == '-') {
+    return IsInteger(word.substr(1)) && IsDigit(word[1]);
+  }
+  if (dash == std::string::npos) {
+    return IsInteger(word) && IsDigit(word[0]);
+  }
+  return IsInteger(word.substr(0, dash)) && IsDigit(word[0]) && dash + 1 < word.size() &&
+         IsDigit(word[dash + 1]) && IsInteger(word.substr(dash + 1));
+}
+
+// Reads the words of a directive against the form of its keyword; the
+// first word that does not fit, or the first that is missing, makes the
+// report.
+class TFormReader {
+ public:
+  TFormReader(const TScript& script, int32_t line) : script_(script), line_(line) {}
+
+  const std::string& Problem() const { return problem_; }
+  bool AtEnd() const { return p_ >= script_.Words.size(); }
+  const std::string& Next() const { return script_.Words[p_]; }
+
+  // The word, letter case ignored.
+  bool Word(const char* word) {
+    if (!Present(word)) {
+      return false;
+    }
+    if (!SameText(Next(), word)) {
+      return Unknown();
+    }
+    ++p_;
+    return true;
+  }
+  // One of two words.
+  bool Either(const char* one, const char* other) {
+    if (!Present((std::string(one) + " / " + other).c_str())) {
+      return false;
+    }
+    if (!SameText(Next(), one) && !SameText(Next(), other)) {
+      return Unknown();
+    }
+    ++p_;
+    return true;
+  }
+  // Any word; what names it in a report.
+  bool Any(const char* what) {
+    if (!Present(what)) {
+      return false;
+    }
+    ++p_;
+    return true;
+  }
+  bool Integer() {
+    if (!Present(kIntegerWord)) {
+      return false;
+    }
+    if (!IsInteger(Next())) {
+      problem_ = directives_messages::NotAnInteger(Next(), script_.Text, line_);
+      return false;
+    }
+    ++p_;
+    return true;
+  }
+  // "(" then words up to ")", each accepted by fits.
+  template <typename TFits>
+  bool List(TFits fits) {
+    if (!Word("(")) {
+      return false;
+    }
+    for (; !AtEnd() && Next() != ")"; ++p_) {
+      if (Next() != "," && !fits(Next())) {
+        return Unknown();
+      }
+    }
+    return Word(")");
+  }
+  // No more words.
+  bool End() { return AtEnd() || Unknown(); }
+  bool Unknown() {
+    problem_ = directives_messages::UnknownWord(Next(), script_.Text, line_);
+    return false;
+  }
+
+ private:
+  static constexpr const char* kIntegerWord = "整数";
+
+  bool Present(const char* what) {
+    if (!problem_.empty()) {
+      return false;
+    }
+    if (AtEnd()) {
+      problem_ = directives_messages::MissingWord(platform::Sjis(what), script_.Text, line_);
+      return false;
+    }
+    return true;
+  }
+
+  const TScript& script_;
+  const int32_t line_;
+  size_t p_ = 2;  // after the sentinel and the keyword
+  std::string problem_;
+};
+
+bool AnyName(const std::string&) { return true; }
+
+// install, static, dynamic: [type] [(names)] region start / end.
+void ReadTuningForm(TFormReader& form) {
+  if (!form.AtEnd() && RegionWordOf(form.Next()) != RegionWordValue::None) {
+    form.Any("");
+  }
+  if (!form.AtEnd() && form.Next() == "(") {
+    form.List(AnyName);
+  }
+  form.Word("region") && form.Either("start", "end") && form.End();
+}
+
+// varied (names) from n to m, the two ranges in either order.
+void ReadVariedForm(TFormReader& form) {
+  if (!form.List(AnyName)) {
+    return;
+  }
+  bool from = false;
+  bool to = false;
+  while (form.Problem().empty() && !form.AtEnd()) {
+    bool& seen = SameText(form.Next(), "from") ? from : to;
+    if ((!SameText(form.Next(), "from") && !SameText(form.Next(), "to")) || seen) {
+      form.Unknown();
+      return;
+    }
+    seen = true;
+    form.Any("") && form.Integer();
+  }
+  if (!from) {
+    form.Word("from");
+  } else if (!to) {
+    form.Word("to");
+  }
+}
+
+// The statement word of a Statement directive read as a directive: a
+// misspelt keyword in front of a region or sub region mark.
+bool IsMisspeltMark(const TWords& words) {
+  size_t p = 2;
+  if (p < words.size() && RegionWordOf(words[p]) != RegionWordValue::None) {
+    ++p;
+  }
+  if (p < words.size() && words[p] == "(") {
+    while (p < words.size() && words[p] != ")") {
+      ++p;
+    }
+    ++p;
+  }
+  DirectiveMark mark = MarkAt(words, p);
+  if (mark == DirectiveMark::None) {
+    return false;
+  }
+  size_t length = mark == DirectiveMark::RegionStart || mark == DirectiveMark::RegionEnd ? 2 : 3;
+  return p + length == words.size();
+}
+
+}  // namespace
+
+std::string CheckDirectiveForm(const TScript& script, int32_t line) {
+  TFormReader form(script, line);
+  const bool regionMark =
+      script.Mark == DirectiveMark::RegionStart || script.Mark == DirectiveMark::RegionEnd;
+  switch (script.Kind) {
+    case DirectiveKind::Statement: {
+      TWords words = SplitWords(script.Text);
+      if (words.size() > 1 && IsMisspeltMark(words)) {
+        return directives_messages::UnknownKind(words[1], script.Text, line);
+      }
+      return "";
+    }
+    case DirectiveKind::Install:
+    case DirectiveKind::Static:
+    case DirectiveKind::Dynamic:
+      ReadTuningForm(form);
+      break;
+    case DirectiveKind::Select:
+    case DirectiveKind::Pripro:
+    case DirectiveKind::Postpro:
+      if (!regionMark) {
+        form.Word("sub") && form.Word("region") && form.Either("start", "end") && form.End();
+      }
+      break;
+    case DirectiveKind::Name:
+      if (!regionMark) {
+        form.Any("名前") && form.End();
+      }
+      break;
+    case DirectiveKind::Number:
+      form.Integer() && form.End();
+      break;
+    case DirectiveKind::Varied:
+      if (script.Params && !script.Params->empty()) {
+        ReadVariedForm(form);
+      }
+      break;
+    case DirectiveKind::Fitting:
+      if (form.Word("least-squares") && form.Integer() && !form.AtEnd()) {
+        form.Word("sampled") && form.List(IsRange) && form.End();
+      }
+      break;
+    case DirectiveKind::Debug:
+      if (!form.AtEnd()) {
+        form.List(AnyName) && form.End();
+      }
+      break;
+    case DirectiveKind::DynPefThis:
+      form.Word("(") && form.Any("名前") && form.Word(")") && form.End();
+      break;
+    default:
+      break;  // according and parameter take any text
+  }
+  return form.Problem();
 }

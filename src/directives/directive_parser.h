@@ -42,6 +42,14 @@ class TParamIndex {
 // index addresses no record of list.
 TScriptPtr BuildScript(const TTokenList& list, int32_t index, const TParamIndex& params);
 
+// What keeps a directive line from the form its keyword asks for, as the
+// text of a report naming the line; "" when it fits. The text after
+// according and parameter is free, and a Fortran statement fits unless it
+// reads like a region mark behind a misspelt keyword (statc select region
+// start). A region or sub region mark on a keyword that takes none, and a
+// varied directive without names, are left to the region that reads them.
+std::string CheckDirectiveForm(const TScript& script, int32_t line);
+
 // Pass 3: attaches a directive record to every directive line of list.
 // Reports nothing and never stops the run.
 void ParseDirectives(TTokenList& list);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "directives/directive_parser.h"
 #include "directives/script.h"
 #include "frontend/text.h"
 #include "regions/region_index.h"
@@ -18,6 +19,10 @@ void TPass4::Run() {
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
       continue;
+    }
+    const std::string problem = CheckDirectiveForm(*script, DirectiveLine(*TokenList[i]));
+    if (!problem.empty()) {
+      Reporter.ReportError(problem);
     }
     if (script->Kind == DirectiveKind::Statement) {
       if (!script->Words.empty() && !ReadSystemVariable(script->Words[0])) {

@@ -26,6 +26,10 @@ enum class RegionType : int8_t { Define = 0, Variable = 1, Select = 2, Unroll = 
 // directive that is no tuning keyword.
 TuneKind TuneKindOf(DirectiveKind kind);
 
+// The line a directive record stands on (the reader numbers a comment
+// record with the line after it).
+inline int32_t DirectiveLine(const TToken& record) { return record.Line - 1; }
+
 // The kind's number in the generated code (Vexnor_SetParm's first
 // argument): 1 Install, 2 Static, 3 Dynamic; 0 for None.
 int32_t TuneKindNumber(TuneKind kind);

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "platform/encoding.h"
 #include "test_support.h"
 
 namespace {
@@ -393,6 +394,76 @@ TEST(DirectiveParser, RandomLinesKeepInvariants) {
     for (const auto& [param, holder] : holders) {
       EXPECT_EQ(holder.second, holder.first) << param->Name;
     }
+  }
+}
+
+// The form check of each directive line: what it reports, or nothing.
+struct TFormCase {
+  const char* Line;
+  std::string Report;  // UTF-8, without the quoted line and its number
+};
+
+const TFormCase kFormCases[] = {
+    // Forms that fit, and Fortran statements for the translated program.
+    {"!Vexnor$ install select region start", ""},
+    {"!Vexnor$ Static Unroll (i, j) Region End", ""},
+    {"!Vexnor$ dynamic region start", ""},
+    {"!Vexnor$ select sub region start", ""},
+    {"!Vexnor$ postpro sub region end", ""},
+    {"!Vexnor$ varied (i, j) from 1 to 4", ""},
+    {"!Vexnor$ varied (i) to 4 from -2", ""},
+    {"!Vexnor$ name mxv", ""},
+    {"!Vexnor$ Number 3", ""},
+    {"!Vexnor$ fitting least-squares 2", ""},
+    {"!Vexnor$ fitting least-squares 2 sampled (1-3, 5, -2)", ""},
+    {"!Vexnor$ debug", ""},
+    {"!Vexnor$ debug (pp, bp)", ""},
+    {"!Vexnor$ Vexnor_DynPefThis ('mxv')", ""},
+    {"!Vexnor$ according (n .gt. 100) anything", ""},
+    {"!Vexnor$ parameter whatever", ""},
+    {"!Vexnor$ call Vexnor_ATset(2, routines)", ""},
+    {"!Vexnor$ character*200 routines", ""},
+    {"!Vexnor$ Vexnor_SAMPDIST = 50", ""},
+    {"!Vexnor$ x = region start", ""},
+    {"!Vexnor$ varied from 1 to 2", ""},          // the region reports it
+    {"!Vexnor$ select region start", ""},         // likewise
+    // Misspelt keywords before a region or sub region mark.
+    {"!Vexnor$ weird select region start", "ディレクティブの種類 weird は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
+    {"!Vexnor$ instal unroll (i) region end", "ディレクティブの種類 instal は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
+    {"!Vexnor$ slect sub region start", "ディレクティブの種類 slect は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
+    // Words that fit no form, and missing ones.
+    {"!Vexnor$ varied (m) fron 1 too 2", "ディレクティブの語 fron は使えません。"},
+    {"!Vexnor$ varied (m) from 1 from 2", "ディレクティブの語 from は使えません。"},
+    {"!Vexnor$ varied (m) from 1", "ディレクティブに to がありません。"},
+    {"!Vexnor$ varied (m) from 1 to n", "ディレクティブの値 n が整数ではありません。"},
+    {"!Vexnor$ varied (m) from 1 to 99999999999", "ディレクティブの値 99999999999 が整数ではありません。"},
+    {"!Vexnor$ select sub regoin start", "ディレクティブの語 regoin は使えません。"},
+    {"!Vexnor$ install weird region start", "ディレクティブの語 weird は使えません。"},
+    {"!Vexnor$ install sub region start", "ディレクティブの語 sub は使えません。"},
+    {"!Vexnor$ static select region", "ディレクティブに start / end がありません。"},
+    {"!Vexnor$ dynamic variable (a, b region start", "ディレクティブに ) がありません。"},
+    {"!Vexnor$ install select region start now", "ディレクティブの語 now は使えません。"},
+    {"!Vexnor$ pripro x = 1", "ディレクティブの語 x は使えません。"},
+    {"!Vexnor$ name", "ディレクティブに 名前 がありません。"},
+    {"!Vexnor$ name a b", "ディレクティブの語 b は使えません。"},
+    {"!Vexnor$ Number three", "ディレクティブの値 three が整数ではありません。"},
+    {"!Vexnor$ fitting", "ディレクティブに least-squares がありません。"},
+    {"!Vexnor$ fitting spline 2", "ディレクティブの語 spline は使えません。"},
+    {"!Vexnor$ fitting least-squares", "ディレクティブに 整数 がありません。"},
+    {"!Vexnor$ fitting least-squares 2 sampeld (1)", "ディレクティブの語 sampeld は使えません。"},
+    {"!Vexnor$ fitting least-squares 2 sampled (1, 5--3)", "ディレクティブの語 5--3 は使えません。"},
+    {"!Vexnor$ debug on", "ディレクティブの語 on は使えません。"},
+    {"!Vexnor$ Vexnor_DynPefThis mxv", "ディレクティブの語 mxv は使えません。"},
+};
+
+TEST(DirectiveParser, ReportsWordsThatFitNoForm) {
+  for (const TFormCase& c : kFormCases) {
+    TTokenList list = ParseSource(std::string("      x = 1\n") + c.Line + "\n");
+    const TScript* script = FirstScript(list);
+    ASSERT_NE(script, nullptr) << c.Line;
+    const std::string expected =
+        c.Report.empty() ? "" : platform::Sjis(c.Report) + " [" + c.Line + "] Line = 7";
+    EXPECT_EQ(CheckDirectiveForm(*script, 7), expected) << c.Line;
   }
 }
 
