@@ -13,6 +13,26 @@ TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList
                TReporter& reporter)
     : TokenList(tokenList), ValList(valList), RegionList(regionList), Reporter(reporter) {}
 
+namespace {
+
+// The system variables a directive may set, with the values the generated
+// code works with: problem sizes and their step keep the tuning loop and
+// its count of sizes within 32 bits.
+struct TSystemVariable {
+  const char* Name;
+  int32_t Low;
+  int32_t High;
+};
+const TSystemVariable kSystemVariables[] = {
+    {"Vexnor_NUMPROCS", 1, 1000000},
+    {"Vexnor_STARTTUNESIZE", 1, 1000000000},
+    {"Vexnor_ENDTUNESIZE", 1, 1000000000},
+    {"Vexnor_SAMPDIST", 1, 1000000000},
+    {"Vexnor_DEBUG", 0, 9},
+};
+
+}  // namespace
+
 void TPass4::Run() {
   const TRegionIndex index(TokenList, ValList);
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
@@ -32,9 +52,40 @@ void TPass4::Run() {
       RegionList.push_back(std::make_unique<TTuneRegion>(
           TokenList, ValList, static_cast<int32_t>(i), RegionList.size() + 1, Reporter, index));
       script->Region = RegionList.back().get();
+    } else if (script->Mark == DirectiveMark::RegionEnd) {
+      CheckRegionEnd(index, static_cast<int32_t>(i));
     }
   }
+  CheckTuningSizes();
   SortRegions();
+}
+
+// A region end closes the latest region start still open; one of another
+// keyword than install, static or dynamic is reported where its start was
+// not (that start is reported itself).
+void TPass4::CheckRegionEnd(const TRegionIndex& index, int32_t end) {
+  const TToken& record = *TokenList[static_cast<size_t>(end)];
+  const int32_t start = index.MatchingStart(end);
+  if (start < 0) {
+    Reporter.ReportError(
+        regions_messages::RegionEndWithoutStart(record.Script->Text, DirectiveLine(record)));
+    return;
+  }
+  if (TuneKindOf(record.Script->Kind) == TuneKind::None &&
+      TuneKindOf(TokenList[static_cast<size_t>(start)]->Script->Kind) != TuneKind::None) {
+    Reporter.ReportError(
+        regions_messages::NotATuningKindAtEnd(record.Script->Text, DirectiveLine(record)));
+  }
+}
+
+// The tuning runs go from the start size up to the end size.
+void TPass4::CheckTuningSizes() {
+  const int32_t start = SysVars.Find("Vexnor_STARTTUNESIZE");
+  const int32_t end = SysVars.Find("Vexnor_ENDTUNESIZE");
+  if (start >= 0 && end >= 0 && SysVars.Value(start) > SysVars.Value(end)) {
+    Reporter.ReportError(
+        regions_messages::StartSizeAboveEndSize(SysVars.Value(start), SysVars.Value(end)));
+  }
 }
 
 // A statement directive of the form name = integer sets a system variable.
@@ -55,6 +106,21 @@ bool TPass4::ReadSystemVariable(const std::string& statement) {
     return false;
   }
   Reporter.LogLine(regions_messages::SystemVariable(statement));
+  // The names of the shared include file take values the generated code
+  // can work with; its other names are no settings.
+  for (const TSystemVariable& known : kSystemVariables) {
+    if (SameText(name, known.Name)) {
+      if (value < known.Low || value > known.High) {
+        Reporter.ReportError(
+            regions_messages::SystemVariableOutside(known.Name, known.Low, known.High, statement));
+      }
+      return true;
+    }
+  }
+  const std::string upper = UpperAscii(name);
+  if (upper.rfind("VEXNOR_", 0) == 0 || upper.rfind("VEXNORLSM_", 0) == 0) {
+    Reporter.ReportError(regions_messages::UnknownSystemVariable(name, statement));
+  }
   return true;
 }
 

@@ -64,5 +64,7 @@ class TPass4 {
 
  private:
   bool ReadSystemVariable(const std::string& statement);
+  void CheckRegionEnd(const TRegionIndex& index, int32_t end);
+  void CheckTuningSizes();
   void SortRegions();
 };

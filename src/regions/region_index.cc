@@ -105,13 +105,10 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
         openSubRegions.pop_back();
       } else if (script->Mark == DirectiveMark::RegionStart) {
         openRegions.push_back(i);
-      } else if (script->Mark == DirectiveMark::RegionEnd) {
-        if (openRegions.empty()) {
-          unmatchedEnds_.push_back(i);
-        } else {
-          matchingEnd_[openRegions.back()] = i;
-          openRegions.pop_back();
-        }
+      } else if (script->Mark == DirectiveMark::RegionEnd && !openRegions.empty()) {
+        matchingEnd_[openRegions.back()] = i;
+        matchingStart_[i] = openRegions.back();
+        openRegions.pop_back();
       }
     }
     const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
@@ -258,6 +255,11 @@ int32_t TRegionIndex::JumpTarget(size_t statement, int32_t runStart) const {
 int32_t TRegionIndex::MatchingEnd(int32_t start) const {
   auto found = matchingEnd_.find(start);
   return found == matchingEnd_.end() ? -1 : found->second;
+}
+
+int32_t TRegionIndex::MatchingStart(int32_t end) const {
+  auto found = matchingStart_.find(end);
+  return found == matchingStart_.end() ? -1 : found->second;
 }
 
 int32_t TRegionIndex::RunStart(int32_t i) const {

@@ -37,8 +37,8 @@ class TRegionIndex {
   // first that brings the count of starts and ends after it back to zero;
   // -1 when none does.
   int32_t MatchingEnd(int32_t start) const;
-  // The region-end directives that match no start, in order.
-  const std::vector<int32_t>& UnmatchedEnds() const { return unmatchedEnds_; }
+  // The region start that a region end matches, or -1.
+  int32_t MatchingStart(int32_t end) const;
 
   // The first record (from 1 on) of the run of records stamped with the
   // unit of record i, and the record after that run.
@@ -92,7 +92,7 @@ class TRegionIndex {
   const TTokenList& list_;
   const TValList& vars_;
   std::unordered_map<int32_t, int32_t> matchingEnd_;
-  std::vector<int32_t> unmatchedEnds_;
+  std::unordered_map<int32_t, int32_t> matchingStart_;
   std::vector<int32_t> runStarts_;  // ascending
   std::vector<int32_t> unitEnds_;   // ascending
   // DO and DO WHILE records, ascending, with the largest EndDoIndex of the

@@ -73,4 +73,50 @@ std::string SampledPointOutside(int32_t point, int32_t caseCount) {
 
 std::string SampledListCut() { return Sjis("sampled の点が多すぎます。"); }
 
+namespace {
+
+std::string Quoted(const std::string& directive, int32_t line) {
+  return " [" + directive + "] Line = " + std::to_string(line);
+}
+
+}  // namespace
+
+std::string NotATuningKindAtEnd(const std::string& directive, int32_t line) {
+  return Sjis("region end の種類が install, static, dynamic のいずれでもありません。") +
+         Quoted(directive, line);
+}
+
+std::string RegionEndWithoutStart(const std::string& directive, int32_t line) {
+  return Sjis("region end に対応する region start がありません。") + Quoted(directive, line);
+}
+
+std::string RegionAcrossBlocks(const std::string& directive, int32_t line) {
+  return Sjis("リージョンが DO, IF, SELECT CASE "
+              "のブロックをまたいでいます。ブロック全体を囲むか、ブロックの中で閉じてください。") +
+         Quoted(directive, line);
+}
+
+std::string RegionAcrossUnits(const std::string& directive, int32_t line) {
+  return Sjis("リージョンがプログラム単位の END をまたいでいます。") + Quoted(directive, line);
+}
+
+std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,
+                                  const std::string& statement) {
+  return Sjis("Vexnor変数 ") + name + Sjis(" は ") + std::to_string(low) + Sjis(" から ") +
+         std::to_string(high) + Sjis(" までの値にしてください。 [") + statement + "]";
+}
+
+std::string UnknownSystemVariable(const std::string& name, const std::string& statement) {
+  return Sjis("Vexnor変数 ") + name +
+         Sjis(" は設定できません。設定できるのは Vexnor_NUMPROCS, Vexnor_STARTTUNESIZE, "
+              "Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG です。 [") +
+         statement + "]";
+}
+
+std::string StartSizeAboveEndSize(int32_t start, int32_t end) {
+  return Sjis("Vexnor_STARTTUNESIZE (") + std::to_string(start) +
+         Sjis(") が Vexnor_ENDTUNESIZE (") + std::to_string(end) +
+         Sjis(") より大きくなっています。");
+}
+
 }  // namespace regions_messages

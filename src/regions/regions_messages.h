@@ -23,5 +23,15 @@ std::string VariedRangeReversed(const std::string& directive);
 std::string TooManyCases(int64_t limit);
 std::string SampledPointOutside(int32_t point, int32_t caseCount);
 std::string SampledListCut();
+// Region structure; the directive line in brackets with its line number.
+std::string NotATuningKindAtEnd(const std::string& directive, int32_t line);
+std::string RegionEndWithoutStart(const std::string& directive, int32_t line);
+std::string RegionAcrossBlocks(const std::string& directive, int32_t line);
+std::string RegionAcrossUnits(const std::string& directive, int32_t line);
+// System variables outside the values the generated code works with.
+std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,
+                                  const std::string& statement);
+std::string UnknownSystemVariable(const std::string& name, const std::string& statement);
+std::string StartSizeAboveEndSize(int32_t start, int32_t end);
 
 }  // namespace regions_messages

@@ -74,6 +74,7 @@ bool TTuneRegion::Build(size_t number) {
     ReportError(regions_messages::RegionEndMissing());
     return false;
   }
+  CheckBlocks();
   const bool unroll = ScriptAt(EndIndex)->RegionWord == RegionWordValue::Unroll;
   RegionType = unroll ? RegionType::Unroll : RegionType::Select;
   SetName(std::to_string(number));
@@ -155,6 +156,32 @@ void TTuneRegion::CheckLabelsReferencedFromOutside() {
   for (const auto& [r, label] : references) {
     ReportError(regions_messages::LabelReferencedFromOutside(std::to_string(label),
                                                              StatementSource(list, r)));
+  }
+}
+
+// The region becomes a call where it stands and its statements move into
+// generated routines: it must hold whole DO, IF and SELECT CASE blocks
+// (no END DO, END IF, ELSE or CASE of a block around it) and stay within
+// its program unit.
+void TTuneRegion::CheckBlocks() {
+  const TTokenList& list = *TokenList;
+  const TToken& start = *list[static_cast<size_t>(StartIndex)];
+  const TToken& end = *list[static_cast<size_t>(EndIndex)];
+  bool acrossUnits = end.Unit != start.Unit || end.UnitDepth != start.UnitDepth;
+  bool acrossBlocks = end.BlockDepth != start.BlockDepth;
+  for (int32_t i = StartIndex + 1; i < EndIndex; ++i) {
+    const TToken& t = *list[static_cast<size_t>(i)];
+    const int32_t before = list[static_cast<size_t>(i - 1)]->Kind;
+    const bool leading = before == EndOfStatement || before == Label;
+    const bool branch = t.Kind == KwElse || t.Kind == KwElseIf || t.Kind == KwCase;
+    acrossUnits = acrossUnits || t.UnitDepth < start.UnitDepth;
+    acrossBlocks = acrossBlocks || t.BlockDepth < start.BlockDepth ||
+                   (leading && branch && t.BlockDepth == start.BlockDepth);
+  }
+  if (acrossUnits) {
+    ReportError(regions_messages::RegionAcrossUnits(start.Script->Text, DirectiveLine(start)));
+  } else if (acrossBlocks) {
+    ReportError(regions_messages::RegionAcrossBlocks(start.Script->Text, DirectiveLine(start)));
   }
 }
 

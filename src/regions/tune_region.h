@@ -117,6 +117,7 @@ class TTuneRegion : public TVariedList {
   void SetName(const std::string& name);
   void CheckName();
   bool FindEnd();
+  void CheckBlocks();
   bool WalkGeneral();
   bool WalkUnroll();
   bool BuildSubRegion(int32_t i);

@@ -42,7 +42,7 @@ TEST(Robustness, AnyMixOfDirectivesAndStatements) {
   const size_t count = sizeof kLines / sizeof kLines[0];
   int generated = 0;
   int withRegions = 0;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 3000; ++round) {
     std::string source;
     size_t lines = 1 + random() % 40;
     for (size_t l = 0; l < lines; ++l) {

@@ -461,6 +461,97 @@ TEST(Regions, RegionErrors) {
   }
 }
 
+// Input that used to pass without a word and give a program that does not
+// compile or does not do what was asked. The source goes between
+// "subroutine s(n)" (line 1) and "end"; texts in UTF-8.
+TEST(Regions, ReportsWhatWouldOtherwiseGoUnnoticed) {
+  const std::string unknownKind =
+      " は install, static, dynamic, select, pripro, postpro のいずれでもありません。";
+  const std::string blocks =
+      "リージョンが DO, IF, SELECT CASE のブロックをまたいでいます。ブロック全体を囲むか、ブロックの中で閉じてください。";
+  const std::string sampDist = "Vexnor変数 Vexnor_SAMPDIST は 1 から 1000000000 までの値にしてください。";
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"MisspeltKindOnAStart", "!Vexnor$ weird select region start\n      x = 1\n",
+       {"ディレクティブの種類 weird" + unknownKind + " [!Vexnor$ weird select region start] Line = 2"}},
+      {"MisspeltKindOnAnEnd",
+       "!Vexnor$ static select region start\n      x = 1\n!Vexnor$ statc select region end\n",
+       {"region end が見つかりません。",
+        "ディレクティブの種類 statc" + unknownKind + " [!Vexnor$ statc select region end] Line = 4"}},
+      {"OtherKeywordOnAnEnd",
+       "!Vexnor$ static select region start\n      x = 1\n!Vexnor$ select region end\n",
+       {"region end の種類が install, static, dynamic のいずれでもありません。 [!Vexnor$ select "
+        "region end] Line = 4"}},
+      {"EndWithoutStart", "      x = 1\n!Vexnor$ static select region end\n",
+       {"region end に対応する region start がありません。 [!Vexnor$ static select region end] Line = 3"}},
+      {"UnknownWordsInVaried", REGION("!Vexnor$ varied (m) fron 1 too 2\n      x = m\n"),
+       {"ディレクティブの語 fron は使えません。 [!Vexnor$ varied (m) fron 1 too 2] Line = 3"}},
+      {"MisspeltSubRegion",
+       REGION("!Vexnor$ select sub regoin start\n      x = 1\n!Vexnor$ select sub region end\n"),
+       {"ディレクティブの語 regoin は使えません。 [!Vexnor$ select sub regoin start] Line = 3"}},
+      {"RegionLeavesALoop",
+       "      do i = 1, n\n!Vexnor$ static select region start\n      x = i\n      enddo\n"
+       "!Vexnor$ static select region end\n",
+       {blocks + " [!Vexnor$ static select region start] Line = 3"}},
+      {"RegionEntersAnIf",
+       REGION("      x = 1\n      if (n .gt. 0) then\n") "      x = 2\n      endif\n",
+       {blocks + " [!Vexnor$ install select region start] Line = 2"}},
+      {"RegionSpansBranches",
+       "      if (n .gt. 0) then\n!Vexnor$ static select region start\n      x = 1\n      else\n"
+       "      x = 2\n!Vexnor$ static select region end\n      endif\n",
+       {blocks + " [!Vexnor$ static select region start] Line = 3"}},
+      {"RegionSpansCases",
+       "      select case (n)\n      case (1)\n!Vexnor$ static select region start\n      x = 1\n"
+       "      case default\n      x = 2\n!Vexnor$ static select region end\n      end select\n",
+       {blocks + " [!Vexnor$ static select region start] Line = 4"}},
+      {"RegionSpansUnits",
+       "!Vexnor$ static select region start\n      x = 1\n      end\n      subroutine t\n"
+       "!Vexnor$ static select region end\n",
+       {"リージョンがプログラム単位の END をまたいでいます。 [!Vexnor$ static select region start] "
+        "Line = 2"}},
+      {"EndTuneSizeTooLarge", "!Vexnor$ Vexnor_ENDTUNESIZE = 2147483647\n",
+       {"Vexnor変数 Vexnor_ENDTUNESIZE は 1 から 1000000000 までの値にしてください。 [      "
+        "Vexnor_ENDTUNESIZE = 2147483647]"}},
+      {"EndTuneSizeNegative", "!Vexnor$ Vexnor_ENDTUNESIZE = -2147483648\n",
+       {"Vexnor変数 Vexnor_ENDTUNESIZE は 1 から 1000000000 までの値にしてください。 [      "
+        "Vexnor_ENDTUNESIZE = -2147483648]"}},
+      {"SampDistZero", "!Vexnor$ Vexnor_SAMPDIST = 0\n",
+       {sampDist + " [      Vexnor_SAMPDIST = 0]"}},
+      {"SampDistNegative", "!Vexnor$ vexnor_sampdist = -5\n",
+       {sampDist + " [      vexnor_sampdist = -5]"}},
+      {"DebugLevel", "!Vexnor$ Vexnor_DEBUG = -1\n",
+       {"Vexnor変数 Vexnor_DEBUG は 0 から 9 までの値にしてください。 [      Vexnor_DEBUG = -1]"}},
+      {"ProcessCount", "!Vexnor$ Vexnor_NUMPROCS = 0\n",
+       {"Vexnor変数 Vexnor_NUMPROCS は 1 から 1000000 までの値にしてください。 [      Vexnor_NUMPROCS = 0]"}},
+      {"StartAboveEnd", "!Vexnor$ Vexnor_STARTTUNESIZE = 200\n!Vexnor$ Vexnor_ENDTUNESIZE = 100\n",
+       {"Vexnor_STARTTUNESIZE (200) が Vexnor_ENDTUNESIZE (100) より大きくなっています。"}},
+      {"MisspeltSystemVariable", "!Vexnor$ Vexnor_SAMPDSIT = 50\n",
+       {"Vexnor変数 Vexnor_SAMPDSIT は設定できません。設定できるのは Vexnor_NUMPROCS, "
+        "Vexnor_STARTTUNESIZE, Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG です。 [      "
+        "Vexnor_SAMPDSIT = 50]"}},
+      {"StatementsAndSettingsThatFit",
+       "!Vexnor$ character*200 routines\n!Vexnor$ call Vexnor_ATset(2, routines)\n"
+       "!Vexnor$ Vexnor_SAMPDIST = 50\n!Vexnor$ Vexnor_STARTTUNESIZE = 100\n"
+       "!Vexnor$ Vexnor_ENDTUNESIZE = 100\n!Vexnor$ nb = -3\n"
+       "      do i = 1, n\n" REGION("      if (n .gt. 0) then\n      x = 1\n      else\n"
+                                   "      x = 2\n      endif\n") "      enddo\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    TRegions r("      subroutine s(n)\n" + c.Source + "      end\n");
+    std::vector<std::string> errors;
+    for (const std::string& line : r.Reporter.Lines) {
+      if (line.rfind("error: ", 0) == 0) {
+        errors.push_back(platform::ToUtf8(line.substr(7)));
+      }
+    }
+    EXPECT_EQ(errors, c.Errors) << c.Name;
+  }
+}
+
 // A procedure received as an argument cannot reach the generated routines,
 // however the region refers to it.
 TEST(Regions, DummyProceduresInARegionAreReported) {
