@@ -2,18 +2,14 @@
 #include "frontend/token.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "frontend/keywords.h"
 
-TToken::TToken(const std::string& text, TokenKind kind, int32_t srcPos, int32_t line)
-    : Text(TrimControl(text)),
-      Kind(kind),
-      SrcPos(srcPos),
-      Line(kind == EndOfStatement ? line - 1 : line) {}
+namespace {
 
-TToken::~TToken() = default;
-
-std::string TrimControl(const std::string& text) {
+std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) {
@@ -24,6 +20,90 @@ std::string TrimControl(const std::string& text) {
   }
   return text.substr(begin, end - begin);
 }
+
+}  // namespace
+
+TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line)
+    : Text(TrimmedView(text)),
+      Kind(kind),
+      SrcPos(srcPos),
+      Line(kind == EndOfStatement ? line - 1 : line) {}
+
+TToken::~TToken() = default;
+
+// The sanitizer builds give every record an allocation of its own, so that
+// they see each record's bounds and lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXNOR_RECORD_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXNOR_RECORD_POOL 0
+#endif
+#endif
+#ifndef VEXNOR_RECORD_POOL
+#define VEXNOR_RECORD_POOL 1
+#endif
+
+namespace {
+
+// Slots of one record's size taken from blocks of a thousand; a freed slot
+// is taken again first. The blocks stay until the process ends.
+class TRecordPool {
+ public:
+  void* Take() {
+    if (free_ != nullptr) {
+      TFree* slot = free_;
+      free_ = slot->Next;
+      return slot;
+    }
+    if (used_ == kSlotsPerBlock) {
+      blocks_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
+      used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+  }
+  void Give(void* record) {
+    TFree* slot = static_cast<TFree*>(record);
+    slot->Next = free_;
+    free_ = slot;
+  }
+
+ private:
+  static constexpr size_t kSlotsPerBlock = 1024;
+  struct TFree {
+    TFree* Next;
+  };
+  struct TSlot {
+    alignas(TToken) unsigned char Bytes[sizeof(TToken)];
+  };
+  std::vector<std::unique_ptr<TSlot[]>> blocks_;
+  size_t used_ = kSlotsPerBlock;
+  TFree* free_ = nullptr;
+};
+
+TRecordPool& Pool() {
+  static TRecordPool* pool = new TRecordPool();  // outlives every record
+  return *pool;
+}
+
+}  // namespace
+
+void* TToken::operator new(size_t size) {
+  if (!VEXNOR_RECORD_POOL || size != sizeof(TToken)) {
+    return ::operator new(size);
+  }
+  return Pool().Take();
+}
+
+void TToken::operator delete(void* record, size_t size) {
+  if (!VEXNOR_RECORD_POOL || size != sizeof(TToken)) {
+    ::operator delete(record);
+    return;
+  }
+  Pool().Give(record);
+}
+
+std::string TrimControl(const std::string& text) { return std::string(TrimmedView(text)); }
 
 std::string KindName(TokenKind kind) {
   switch (kind) {

@@ -4,9 +4,11 @@
 // an EndOfStatement record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TScript;
@@ -116,7 +118,7 @@ class TToken {
  public:
   // Text is trimmed of leading and trailing bytes up to 0x20; position and
   // line come from the reader's state at the moment the record is made.
-  TToken(const std::string& text, TokenKind kind, int32_t srcPos, int32_t line);
+  TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line);
   ~TToken();
   TToken(const TToken&) = delete;
   TToken& operator=(const TToken&) = delete;
@@ -131,14 +133,19 @@ class TToken {
   int32_t UnitDepth = 0;
   int32_t BlockDepth = 0;
   int32_t EndDoIndex = -1;
-  // Pass 2, on a DO record: another loop ends on the same statement (DO 10
-  // I ... DO 10 J ... 10 CONTINUE).
-  bool EndDoShared = false;
   int32_t Priority = 1;
   TValData* Var = nullptr;
   TScriptPtr Script;
   AccessKind Access = AccessKind::None;
+  // Pass 2, on a DO record: another loop ends on the same statement (DO 10
+  // I ... DO 10 J ... 10 CONTINUE).
+  bool EndDoShared = false;
   double Value = 0.0;
+
+  // A source makes records by the hundred thousand: they share large
+  // blocks of memory instead of one allocation each.
+  static void* operator new(size_t size);
+  static void operator delete(void* record, size_t size);
 };
 
 using TTokenList = std::vector<std::unique_ptr<TToken>>;
