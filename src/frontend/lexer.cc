@@ -2,6 +2,8 @@
 #include "frontend/lexer.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "frontend/keywords.h"
@@ -32,8 +34,8 @@ std::unordered_map<std::string, TokenKind> BuildKeywordTable() {
 }
 
 struct TPair {
-  const char* First;
-  const char* Second;
+  std::string_view First;
+  std::string_view Second;
 };
 
 // Two records that the lexer joins into one.
@@ -43,9 +45,15 @@ const TPair kPairs[] = {
     {"=", "="}, {"/", "="}, {":", ":"},
 };
 
+// The longest word of a pair ("PRECISION"): a longer record is in none.
+constexpr size_t kLongestPairWord = 9;
+
 bool StartsPair(const std::string& upperKey) {
+  if (upperKey.empty() || std::strchr("DGE*/<>=:", upperKey[0]) == nullptr) {
+    return false;
+  }
   for (const TPair& pair : kPairs) {
-    if (upperKey == pair.First) {
+    if (std::string_view(upperKey) == pair.First) {
       return true;
     }
   }
@@ -53,8 +61,12 @@ bool StartsPair(const std::string& upperKey) {
 }
 
 bool IsPair(const std::string& upperFirst, const std::string& upperSecond) {
+  if (upperSecond.empty() || std::strchr("WTIDP*/=:", upperSecond[0]) == nullptr) {
+    return false;
+  }
   for (const TPair& pair : kPairs) {
-    if (upperFirst == pair.First && upperSecond == pair.Second) {
+    if (std::string_view(upperFirst) == pair.First &&
+        std::string_view(upperSecond) == pair.Second) {
       return true;
     }
   }
@@ -136,10 +148,15 @@ struct TLookBack {
 // A name followed by ":" at the start of a statement is a construct name:
 // the name becomes a Label record with the ":" joined to it. A ":" that is
 // the first half of "::", or that follows a label, is not.
+bool IsColon(const std::string& text) { return text.size() == 1 && text[0] == ':'; }
+
 bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
-  bool doubleColon = k + 1 < list.size() && list[k + 1]->Text == ":";
-  if (list[k]->Text != ":" || k < 2 || back.Prev != k - 1 || !list[k - 2] ||
-      list[k - 2]->Kind != EndOfStatement || doubleColon) {
+  if (!IsColon(list[k]->Text)) {
+    return false;
+  }
+  bool doubleColon = k + 1 < list.size() && IsColon(list[k + 1]->Text);
+  if (k < 2 || back.Prev != k - 1 || !list[k - 2] || list[k - 2]->Kind != EndOfStatement ||
+      doubleColon) {
     return false;
   }
   list[back.Prev]->Kind = Label;
@@ -152,7 +169,7 @@ bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
 // A number at the start of a statement is its label.
 bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
   const std::string& key = list[k]->Text;
-  if (key == ":" || list[back.Prev]->Kind != EndOfStatement || key.empty() || !IsDigit(key[0])) {
+  if (key.empty() || !IsDigit(key[0]) || list[back.Prev]->Kind != EndOfStatement) {
     return false;
   }
   list[k]->Kind = Label;
@@ -165,8 +182,10 @@ bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
 // lookup key of the record, the two words without a blank after a join.
 std::string JoinPair(TTokenList& list, size_t k, TLookBack& back) {
   TToken& r = *list[k];
-  std::string upperKey = UpperAscii(r.Text);
-  if (back.Pending && IsPair(back.PendingFirst, upperKey)) {
+  // Only words need their key beyond the pairs, which hold short texts.
+  const bool inPairs = r.Text.size() <= kLongestPairWord;
+  std::string upperKey = inPairs || r.Kind == Word ? UpperAscii(r.Text) : std::string();
+  if (back.Pending && inPairs && IsPair(back.PendingFirst, upperKey)) {
     TToken& first = *list[back.Prev];
     bool words = IsLetter(back.PendingFirst[0]);
     upperKey = back.PendingFirst + upperKey;
@@ -174,8 +193,10 @@ std::string JoinPair(TTokenList& list, size_t k, TLookBack& back) {
     list[back.Prev].reset();
     back.Pending = false;
   } else {
-    back.Pending = StartsPair(upperKey);
-    back.PendingFirst = upperKey;
+    back.Pending = inPairs && StartsPair(upperKey);
+    if (back.Pending) {
+      back.PendingFirst = upperKey;
+    }
   }
   back.Prev = k;
   return upperKey;
@@ -227,6 +248,10 @@ void Lex(TTokenList& list) {
   TLookBack back;
   for (size_t k = 0; k < list.size(); ++k) {
     if (JoinConstructName(list, k, back) || MarkStatementLabel(list, k, back)) {
+      continue;
+    }
+    if (list[k]->Kind != Word) {
+      JoinPair(list, k, back);
       continue;
     }
     const std::string key = list[k]->Text;

@@ -1,6 +1,8 @@
 // The source reader and the slice step.
 #include "frontend/source_reader.h"
 
+#include <cstring>
+
 #include "frontend/frontend_messages.h"
 #include "frontend/text.h"
 
@@ -245,7 +247,7 @@ void TSourceReader::ReadTabLine() {
 // end-of-statement record.
 void TSourceReader::ReadComment(char first, TTokenList& list) {
   size_t startOffset = next_ - 1;
-  std::string text = std::string(1, first) + TakeRestOfLine();
+  std::string_view text = TakeRestOfLine(startOffset);
   if (first == '!') {
     CompleteWord(startOffset, list);
     // a = b + & ! note: the comment stays inside the continued statement.
@@ -340,23 +342,17 @@ void TSourceReader::ReadContinuationStart(TTokenList& list) {
 // A "!" comment line between continued lines: its record, without an end
 // record.
 void TSourceReader::ReadCommentLine(TTokenList& list) {
-  std::string text = TakeRestOfLine();
+  std::string_view text = TakeRestOfLine(next_);
   position_ = static_cast<int32_t>(next_);
   Append(text, BangComment, list);
 }
 
-std::string TSourceReader::TakeRestOfLine() {
-  std::string text;
-  while (!AtEnd()) {
-    char c = Take();
-    text.push_back(c);
-    if (c == '\n') {
-      break;
-    }
-  }
+std::string_view TSourceReader::TakeRestOfLine(size_t from) {
+  const size_t lineEnd = source_->find('\n', next_);
+  next_ = lineEnd == std::string::npos ? source_->size() : lineEnd + 1;
   echo_.clear();
   ++line_;
-  return text;
+  return std::string_view(*source_).substr(from, next_ - from);
 }
 
 void TSourceReader::Tokenize(char b, TTokenList& list) {
@@ -390,7 +386,7 @@ void TSourceReader::Tokenize(char b, TTokenList& list) {
     return;
   }
   position_ = static_cast<int32_t>(next_);
-  Append(std::string(1, b), Word, list);
+  Append(std::string_view(&b, 1), Word, list);
 }
 
 void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
@@ -399,12 +395,19 @@ void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
   }
   // Dotted operators and logical constants inside the word become records
   // of their own, each ending where its last byte ends.
+  if (word_.find('.') == std::string::npos) {
+    position_ = static_cast<int32_t>(endOffset);
+    Append(word_, Word, list);
+    word_.clear();
+    wordEnds_.clear();
+    return;
+  }
   std::vector<TWordPiece> pieces = SplitWord(word_);
   for (size_t p = 0; p < pieces.size(); ++p) {
     const TWordPiece& piece = pieces[p];
     bool last = p + 1 == pieces.size();
     position_ = static_cast<int32_t>(last ? endOffset : wordEnds_[piece.Start + piece.Length - 1]);
-    Append(word_.substr(piece.Start, piece.Length), Word, list);
+    Append(std::string_view(word_).substr(piece.Start, piece.Length), Word, list);
   }
   word_.clear();
   wordEnds_.clear();
@@ -415,7 +418,7 @@ void TSourceReader::AddToWord(char b) {
   wordEnds_.push_back(next_);
 }
 
-void TSourceReader::Append(const std::string& text, TokenKind kind, TTokenList& list) {
+void TSourceReader::Append(std::string_view text, TokenKind kind, TTokenList& list) {
   list.push_back(std::make_unique<TToken>(text, kind, position_, line_));
 }
 
@@ -427,14 +430,18 @@ void SliceSource(const std::string& source, TTokenList& list) {
       end = source.size();
     }
     if (end > p) {
-      std::string slice;
-      slice.reserve(end - p);
-      for (size_t i = p; i < end; ++i) {
-        if (source[i] != '\r') {
-          slice.push_back(source[i]);
+      if (std::memchr(source.data() + p, '\r', end - p) == nullptr) {
+        record->SrcText.assign(source, p, end - p);
+      } else {
+        std::string slice;
+        slice.reserve(end - p);
+        for (size_t i = p; i < end; ++i) {
+          if (source[i] != '\r') {
+            slice.push_back(source[i]);
+          }
         }
+        record->SrcText = std::move(slice);
       }
-      record->SrcText = std::move(slice);
       p = end;
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/token.h"
@@ -44,11 +45,12 @@ class TSourceReader {
   void ReadCommentLine(TTokenList& list);
   // The rest of the current line, its line end included; the next read
   // starts on the next line.
-  std::string TakeRestOfLine();
+  // The rest of the line from the byte at from, line end included.
+  std::string_view TakeRestOfLine(size_t from);
   void Tokenize(char b, TTokenList& list);
   void AddToWord(char b);
   void CompleteWord(size_t endOffset, TTokenList& list);
-  void Append(const std::string& text, TokenKind kind, TTokenList& list);
+  void Append(std::string_view text, TokenKind kind, TTokenList& list);
   bool AtEnd() const { return next_ >= source_->size(); }
   char Take() { return (*source_)[next_++]; }
 
