@@ -15,12 +15,16 @@ constexpr std::string_view kLineEnd = "\n";
 constexpr size_t kLastColumn = 72;
 
 std::string VFormat(const char* format, va_list args) {
+  char line[256];  // most lines fit: they are formatted once
   va_list copy;
   va_copy(copy, args);
-  int size = std::vsnprintf(nullptr, 0, format, copy);
+  int size = std::vsnprintf(line, sizeof line, format, copy);
   va_end(copy);
   if (size <= 0) {
     return "";
+  }
+  if (static_cast<size_t>(size) < sizeof line) {
+    return std::string(line, static_cast<size_t>(size));
   }
   std::string text(static_cast<size_t>(size), '\0');
   std::vsnprintf(text.data(), text.size() + 1, format, args);

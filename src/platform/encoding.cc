@@ -3,48 +3,88 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
 namespace {
 
 // Converts through iconv; an input byte that cannot be converted is replaced
-// by "?" and skipped, so that any byte sequence yields some text.
-std::string Convert(const char* to, const char* from, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    return in;
+// by "?" and skipped, so that any byte sequence yields some text. The
+// descriptor is opened once and kept; text of bytes below 0x80 is passed as
+// it is when the two code pages agree on them, as CP932 and UTF-8 do.
+class TConverter {
+ public:
+  TConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c) {
+      ascii.push_back(static_cast<char>(c));
+    }
+    asciiAsIs_ = Open() && Run(ascii) == ascii;
   }
-  std::string out;
-  out.reserve(in.size() * 2);
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char buffer[4096];
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      // EILSEQ or EINVAL: an unconvertible or truncated sequence.
-      out.push_back('?');
-      ++src;
-      --srcLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  ~TConverter() {
+    if (Open()) {
+      iconv_close(cd_);
     }
   }
-  char* dst = buffer;
-  size_t dstLeft = sizeof buffer;
-  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-  out.append(buffer, static_cast<size_t>(dst - buffer));
-  iconv_close(cd);
-  return out;
-}
+  TConverter(const TConverter&) = delete;
+  TConverter& operator=(const TConverter&) = delete;
+
+  std::string Convert(const std::string& in) {
+    if (!Open()) {
+      return in;
+    }
+    if (asciiAsIs_ && std::all_of(in.begin(), in.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      return in;
+    }
+    return Run(in);
+  }
+
+ private:
+  bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  std::string Run(const std::string& in) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.reserve(in.size() * 2);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[4096];
+    while (srcLeft > 0) {
+      char* dst = buffer;
+      size_t dstLeft = sizeof buffer;
+      size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
+      if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+        // EILSEQ or EINVAL: an unconvertible or truncated sequence.
+        out.push_back('?');
+        ++src;
+        --srcLeft;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    return out;
+  }
+
+  iconv_t cd_;
+  bool asciiAsIs_ = false;
+};
 
 }  // namespace
 
-std::string Sjis(const std::string& utf8) { return Convert("CP932", "UTF-8", utf8); }
+std::string Sjis(const std::string& utf8) {
+  static TConverter converter("CP932", "UTF-8");
+  return converter.Convert(utf8);
+}
 
-std::string ToUtf8(const std::string& cp932) { return Convert("UTF-8", "CP932", cp932); }
+std::string ToUtf8(const std::string& cp932) {
+  static TConverter converter("UTF-8", "CP932");
+  return converter.Convert(cp932);
+}
 
 }  // namespace platform

@@ -234,8 +234,6 @@ std::FILE* OpenForWriting(const std::string& path, int flags) {
     errno = saved;
     return nullptr;
   }
-  // The generated files are written in many small pieces.
-  std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   return file;
 }
 
@@ -293,18 +291,37 @@ bool TTextFile::OpenTemporary(const std::string& path) {
   return file_ != nullptr;
 }
 
+// Small pieces gather in pending_ and go to the stream together; a piece
+// that does not fit goes at once, so that a full disk shows in the write
+// that passes the buffer.
 void TTextFile::Write(std::string_view text) {
   if (file_ == nullptr || text.empty() || Failed()) {
     return;
   }
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+  if (pending_.size() + text.size() <= kPending) {
+    pending_.append(text);
+    return;
+  }
+  WritePending();
+  if (!Failed() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     Fail(Reason(errno));
   }
 }
 
-bool TTextFile::Flush() {
-  if (file_ != nullptr && std::fflush(file_) != 0) {
+void TTextFile::WritePending() {
+  if (!pending_.empty() && !Failed() &&
+      std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
     Fail(Reason(errno));
+  }
+  pending_.clear();
+}
+
+bool TTextFile::Flush() {
+  if (file_ != nullptr) {
+    WritePending();
+    if (std::fflush(file_) != 0) {
+      Fail(Reason(errno));
+    }
   }
   return !Failed();
 }

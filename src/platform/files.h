@@ -79,11 +79,14 @@ class TTextFile {
  private:
   friend void RemoveTemporaryFilesNow();
   void Fail(const std::string& reason);
+  void WritePending();
   void Register();
   void Unregister();
   void RemoveTemporary();
 
+  static constexpr size_t kPending = 1 << 16;
   std::FILE* file_ = nullptr;
+  std::string pending_;  // written text not yet passed to the stream
   std::string path_;
   std::string temporary_;  // "" for a file opened with Open and once committed
   std::string error_;
