@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/reporter.h"
 #include "regions/pass4.h"
@@ -24,4 +25,25 @@ struct TGenContext {
   const bool* AbortFlag = nullptr;
 
   bool Aborted() const { return AbortFlag != nullptr && *AbortFlag; }
+
+  // The place of a region in RegionList, from 1; 0 when it is not there.
+  // Looked up in a table made once for the list.
+  int32_t PositionOf(const TTuneRegion& region) const {
+    if (RegionList == nullptr) {
+      return 0;
+    }
+    auto found = positions_.find(&region);
+    if (found == positions_.end() || found->second > RegionList->size() ||
+        (*RegionList)[found->second - 1].get() != &region) {
+      positions_.clear();
+      for (size_t i = 0; i < RegionList->size(); ++i) {
+        positions_[(*RegionList)[i].get()] = i + 1;
+      }
+      found = positions_.find(&region);
+    }
+    return found == positions_.end() ? 0 : static_cast<int32_t>(found->second);
+  }
+
+ private:
+  mutable std::unordered_map<const TTuneRegion*, size_t> positions_;
 };

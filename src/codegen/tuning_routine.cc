@@ -96,11 +96,7 @@ class TDriverWriter {
         frame_{measured_, loop_, dynamic_} {
     if (context.RegionList != nullptr) {
       regionCount_ = static_cast<int32_t>(context.RegionList->size());
-      for (size_t i = 0; i < context.RegionList->size(); ++i) {
-        if ((*context.RegionList)[i].get() == &region) {
-          position_ = static_cast<int32_t>(i) + 1;
-        }
-      }
+      position_ = context.PositionOf(region);
     }
   }
 
