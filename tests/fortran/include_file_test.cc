@@ -155,11 +155,16 @@ TEST(IncludeFile, FixedAndFreeFormProgramsIncludeTheSharedFiles) {
   }
 }
 
+// The README's compile command, for the transformed copy of a fixed-form
+// and of a free-form source.
 TEST(IncludeFile, ReadmeGivesTheCompileCommandOfTheTests) {
   std::string readme = ReadFileBytes(std::string(VEXNOR_SOURCE_DIR) + "/README.md");
-  EXPECT_NE(readme.find(fortran::CompileCommand("<vexnorscript folder>/vex_data") +
-                        " Vexnor/Vexnor_prog.f -o prog"),
-            std::string::npos);
+  for (const char* source : {"Vexnor/Vexnor_prog.f", "Vexnor/Vexnor_prog.f90"}) {
+    EXPECT_NE(readme.find(fortran::CompileCommand("<vexnorscript folder>/vex_data") + " " + source +
+                          " -o prog"),
+              std::string::npos)
+        << source;
+  }
 }
 
 }  // namespace
