@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 
 TUnrollState::TUnrollState(const TTuneRegion& region) {
@@ -28,6 +29,7 @@ void TUnrollState::PrepareNames(const TTuneRegion& region) {
 void TUnrollState::SetCase(const TTuneRegion& region, int32_t k) {
   CurCase = k;
   ActiveMask = 0;
+  CaseMask = 0;
   int64_t t = k - 1;
   for (int32_t u = std::min(region.VariedCount, kMaxVaried) - 1; u >= 0; --u) {
     size_t i = static_cast<size_t>(u);
@@ -41,6 +43,26 @@ void TUnrollState::SetCase(const TTuneRegion& region, int32_t k) {
       ActiveMask |= 1u << u;
     }
     t /= range;
+  }
+  CaseMask = ActiveMask;
+}
+
+uint32_t TUnrollState::CopyMask(const TValData& var) const {
+  auto found = PrivateMask.find(&var);
+  return Plain || found == PrivateMask.end() ? 0 : found->second & CaseMask;
+}
+
+uint32_t TUnrollState::LoopsOf(const TValData& var) const {
+  auto found = PrivateMask.find(&var);
+  return MasksOf(var).DependMask | (found == PrivateMask.end() ? 0 : found->second);
+}
+
+void TUnrollState::ResetLabels(const TTuneRegion& region) {
+  Labels = std::make_unique<TLabelSource>();
+  LabelScopes.clear();
+  const TTokenList& list = *region.TokenList;
+  for (int32_t a = region.StartIndex; a <= region.EndIndex; a = StatementEnd(list, a) + 1) {
+    Labels->Reserve(StatementLabel(list, a));
   }
 }
 
