@@ -135,6 +135,24 @@ bool IsBlockIf(const TTuneRegion& region, int32_t a) {
 
 namespace {
 
+// The record after the condition of the logical IF at key.
+int32_t AfterCondition(const TTuneRegion& region, int32_t key) {
+  int32_t depth = 0;
+  for (int32_t j = key + 1; j < region.EndIndex && KindAt(region, j) != EndOfStatement; ++j) {
+    depth += KindAt(region, j) == LParen ? 1 : KindAt(region, j) == RParen ? -1 : 0;
+    if (depth == 0) {
+      return j + 1;
+    }
+  }
+  return key + 1;
+}
+
+// The keyword of what the statement at a does: the action of a logical IF.
+int32_t ActionOf(const TTuneRegion& region, int32_t a) {
+  const int32_t key = KeyOf(region, a);
+  return KindAt(region, key) == KwIf && !IsBlockIf(region, key) ? AfterCondition(region, key) : key;
+}
+
 // A definition of a scalar in the body of the loop being checked.
 struct TDef {
   int32_t ExprBegin = -1;  // the records it reads, [ExprBegin, ExprEnd)
@@ -265,17 +283,8 @@ bool TJamCheck::ScanIf(int32_t a, int32_t e) {
     ++ifDepth_;
     return true;
   }
-  // The condition runs to the parenthesis that closes the one after IF.
-  int32_t depth = 0;
-  int32_t j = a + 1;
-  for (; j < e; ++j) {
-    depth += KindAt(region_, j) == LParen ? 1 : KindAt(region_, j) == RParen ? -1 : 0;
-    if (depth == 0) {
-      break;
-    }
-  }
-  Uses(a + 1, j, -1);
-  const int32_t action = j + 1;
+  const int32_t action = AfterCondition(region_, a);
+  Uses(a + 1, action, -1);
   if (KindAt(region_, action) == KwContinue) {
     return true;
   }
@@ -536,12 +545,17 @@ bool BoundsKept(const TTuneRegion& region, int32_t u, const TLoopSpan& span, TRe
     return false;
   }
   for (int32_t a = span.BodyStart; a <= BodyLast(span); a = EndOf(region, a) + 1) {
-    const int32_t key = KindAt(region, KeyOf(region, a));
-    const bool mayWrite = key == KwCall || key == KwRead;
+    const int32_t key = KindAt(region, ActionOf(region, a));
+    int32_t depth = 0;
     for (int32_t j = a; j < EndOf(region, a); ++j) {
       const TToken& record = At(region, j);
+      depth += record.Kind == LParen ? 1 : record.Kind == RParen ? -1 : 0;
+      // A call may change a variable it is given whole; READ what it reads.
+      const bool given = key == KwCall && depth == 1 &&
+                         (KindAt(region, j - 1) == LParen || KindAt(region, j - 1) == Comma) &&
+                         (KindAt(region, j + 1) == RParen || KindAt(region, j + 1) == Comma);
       if (record.Var != nullptr && bounds.count(record.Var) != 0 &&
-          (mayWrite || record.Access == AccessKind::Write ||
+          (given || key == KwRead || record.Access == AccessKind::Write ||
            record.Access == AccessKind::ReadWrite)) {
         reporter.ReportError(codegen_messages::UnrollBoundChanged(region.Name, record.Text,
                                                                   Statement(region, span.Do)));
@@ -566,7 +580,7 @@ bool StaysInside(const TTuneRegion& region, const TLoopSpan& span, const TRegion
     while (!innerEnds.empty() && innerEnds.back() < a) {
       innerEnds.pop_back();
     }
-    const int32_t key = KeyOf(region, a);
+    const int32_t key = ActionOf(region, a);
     const int32_t kind = KindAt(region, key);
     TLoopSpan inner;
     if ((kind == KwDo || kind == KwDoWhile) && FindLoopSpan(region, key, inner)) {

@@ -180,13 +180,16 @@ int32_t WriteRecords(const TTuneRegion& region, TUnrollState& state, TCodeWriter
                      TCopy copy, int32_t skipFrom = -1, int32_t skipTo = -1) {
   const int32_t last = LastOf(region, i);
   const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, last);
-  if (copy.Outer == 0) {
-    w.FoldedSource(
-        Indented(state, RecordsText(region, state, i, last + 1, copy, labels, skipFrom, skipTo)));
-    return last;
+  const int32_t stop = copy.Outer != 0 && KindAt(region, last) == EndOfStatement ? last : last + 1;
+  std::string text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo);
+  if (KindAt(region, i) != Label) {
+    text = Indented(state, text);  // a label stays in columns 1 to 5
   }
-  const int32_t stop = KindAt(region, last) == EndOfStatement ? last : last + 1;
-  w.Folded(Indented(state, RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo)));
+  if (copy.Outer == 0) {
+    w.FoldedSource(text);
+  } else {
+    w.Folded(text);
+  }
   return last;
 }
 
@@ -321,7 +324,7 @@ int32_t StatementStep(const TTuneRegion& region, TUnrollState& state, TCodeWrite
 // stopped, or kNoEnd, reported, when the region ends first.
 int32_t WalkBody(const TTuneRegion& region, TUnrollState& state, TCodeWriter& w, int32_t f,
                  int32_t stop, TCopy copy, bool separate) {
-  for (; f < region.EndIndex; ++f) {
+  for (; f < region.EndIndex || f == stop; ++f) {
     if (f >= stop) {
       return f;
     }
