@@ -90,6 +90,16 @@ std::string MadeUnique(const TTuneRegion& region, std::string name) {
   return name;
 }
 
+// A name without its trailing decimal digits; a name of digits only
+// stays whole.
+std::string WithoutTrailingDigits(const std::string& name) {
+  size_t end = name.size();
+  while (end > 0 && IsDigit(name[end - 1])) {
+    --end;
+  }
+  return end == 0 ? name : name.substr(0, end);
+}
+
 }  // namespace
 
 std::string UniqueName(const TTuneRegion& region, const std::string& base,
@@ -98,11 +108,17 @@ std::string UniqueName(const TTuneRegion& region, const std::string& base,
 }
 
 std::string CopyName(const TTuneRegion& region, const std::string& name, int32_t h) {
-  size_t end = name.size();
-  while (end > 0 && IsDigit(name[end - 1])) {
-    --end;
+  std::string base = WithoutTrailingDigits(name);
+  // Variables t, t2 and t3 of one region would all name their copies t2,
+  // t3, ...: each then keeps its whole name.
+  bool shared = false;
+  for (const TRegionVar& entry : region.RegionVars) {
+    shared = shared || (!SameText(entry.Var->Name, name) &&
+                        SameText(WithoutTrailingDigits(entry.Var->Name), base));
   }
-  std::string base = end == 0 ? name : name.substr(0, end);
+  if (shared && NameTaken(region, name)) {
+    base = name + "_";
+  }
   return MadeUnique(region, base + std::to_string(h));
 }
 

@@ -633,7 +633,6 @@ int32_t WriteDoLoop(const TTuneRegion& region, TUnrollState& state, TCodeWriter&
   if (!FindLoopSpan(region, i, span)) {
     if (ofLevel) {
       state.UnrollLevel = level + 1;
-      state.ActiveMask |= state.Depth[static_cast<size_t>(level)] >= 2 ? 1u << level : 0;
     }
     int32_t f = WriteStatement(region, state, w, i, outerMask, copy);
     return WalkBody(region, state, w, f + 1, kNoEnd, {outerMask, copy}, true);

@@ -163,46 +163,11 @@ std::string TBodyMaker::Program(int number, int& depthI, int& depthJ) {
   return text;
 }
 
-// The checker of program number: every case on the same input, compared
-// with case 1 element by element.
-std::string Checker(int number, const std::string& routine, const std::string& arguments,
-                    int cases) {
-  const std::string n = std::to_string(number);
-  std::string text = "      subroutine chk" + n +
-                     "(n)\n"
-                     "      integer n, i, kase, m\n"
-                     "      real*8 x(0:n+1), y(0:n+1), z(0:n+1), c(0:n+1,0:n+1), t, u\n"
-                     "      real*8 x1(0:n+1), y1(0:n+1), z1(0:n+1), c1(0:n+1,0:n+1), t1, u1\n"
-                     "      integer i1\n"
-                     "      logical bad\n"
-                     "      do kase = 1, " +
-                     std::to_string(cases) +
-                     "\n"
-                     "        call init(n, x, y, z, c, t, u, i)\n"
-                     "        call " +
-                     routine + "(" + arguments + (arguments.empty() ? "" : ", ") +
-                     "kase)\n"
-                     "        if (kase .eq. 1) then\n"
-                     "          x1 = x\n          y1 = y\n          z1 = z\n          c1 = c\n"
-                     "          t1 = t\n          u1 = u\n          i1 = i\n"
-                     "        else\n"
-                     "          bad = t .ne. t1 .or. u .ne. u1 .or. i .ne. i1\n"
-                     "          do m = 0, n + 1\n"
-                     "            bad = bad .or. x(m) .ne. x1(m) .or. y(m) .ne. y1(m)\n"
-                     "            bad = bad .or. z(m) .ne. z1(m)\n"
-                     "            bad = bad .or. any(c(:, m) .ne. c1(:, m))\n"
-                     "          enddo\n"
-                     "          if (bad) print '(a, 3i4)', 'MISMATCH', " +
-                     n +
-                     ", n, kase\n"
-                     "        endif\n"
-                     "      enddo\n"
-                     "      print '(a, 2i4)', 'DONE', " +
-                     n +
-                     ", n\n"
-                     "      end\n\n";
-  return text;
-}
+const std::vector<fortran::TCheckedVariable> kVariables = {
+    {"real*8", "x", "(0:n+1)"}, {"real*8", "y", "(0:n+1)"},
+    {"real*8", "z", "(0:n+1)"}, {"real*8", "c", "(0:n+1,0:n+1)"},
+    {"real*8", "t", ""},        {"real*8", "u", ""},
+    {"integer", "i", ""}};
 
 const char kSupport[] = "      subroutine addto(a, b)\n"
                         "      real*8 a, b\n"
@@ -253,7 +218,8 @@ TEST(UnrollDifferential, EveryCandidateComputesWhatTheSourceComputesOrTheRegionI
         arguments += (arguments.empty() ? "" : ", ") + entry.Var->Name;
       }
     }
-    routines += written + Checker(p, region.RoutineName, arguments, region.CaseCount);
+    routines += written + fortran::CaseChecker("chk" + std::to_string(p), p, region.RoutineName,
+                                               arguments, region.CaseCount, kVariables, "init");
     main += "      do n = 0, 9\n        call chk" + std::to_string(p) + "(n)\n      enddo\n";
   }
   // Most bodies unroll; the rest show the reports.
@@ -266,16 +232,12 @@ TEST(UnrollDifferential, EveryCandidateComputesWhatTheSourceComputesOrTheRegionI
   ASSERT_TRUE(compiled.Ok()) << compiled.Output;
   fortran::TCommandResult run = workspace.RunMpi(1);
   ASSERT_TRUE(run.Ok()) << run.Output;
-  std::istringstream lines(run.Output);
   int done = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("MISMATCH", 0) == 0) {
-      std::istringstream fields(line.substr(8));
-      int p = 0;
-      fields >> p;
-      ADD_FAILURE() << line << "\n" << sources.at(static_cast<size_t>(p));
-    }
-    done += line.rfind("DONE", 0) == 0 ? 1 : 0;
+  for (const std::string& line : fortran::Mismatches(run.Output, done)) {
+    std::istringstream fields(line.substr(8));
+    int p = 0;
+    fields >> p;
+    ADD_FAILURE() << line << "\n" << sources.at(static_cast<size_t>(p));
   }
   EXPECT_EQ(done, unrolled * 10);
 }
