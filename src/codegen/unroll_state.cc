@@ -57,6 +57,18 @@ uint32_t TUnrollState::LoopsOf(const TValData& var) const {
   return MasksOf(var).DependMask | (found == PrivateMask.end() ? 0 : found->second);
 }
 
+const std::string& TUnrollState::NameOfCopy(const TTuneRegion& region, const TValData& var,
+                                            int32_t number) const {
+  std::vector<std::string>& names = copyNames_[&var];
+  if (names.empty()) {
+    names.push_back(var.Name);
+  }
+  while (static_cast<int32_t>(names.size()) <= number) {
+    names.push_back(CopyName(region, var.Name, static_cast<int32_t>(names.size()) + 1));
+  }
+  return names[static_cast<size_t>(number < 0 ? 0 : number)];
+}
+
 void TUnrollState::ResetLabels(const TTuneRegion& region) {
   Labels = std::make_unique<TLabelSource>();
   LabelScopes.clear();

@@ -43,6 +43,12 @@ struct TUnrollState {
   // Labels for the current candidate: those of the region are kept.
   void ResetLabels(const TTuneRegion& region);
 
+  // The name of copy number (from 0) of a scalar: its own name for copy 0,
+  // else CopyName of copy number + 1, worked out once per variable and
+  // copy.
+  const std::string& NameOfCopy(const TTuneRegion& region, const TValData& var,
+                                int32_t number) const;
+
   TMaskTable Masks;
   // Number of the candidate being written, from 1.
   int32_t CurCase = 0;
@@ -92,6 +98,9 @@ struct TUnrollState {
   // its number in that copy.
   std::unique_ptr<TLabelSource> Labels;
   std::vector<std::unordered_map<int32_t, int32_t>> LabelScopes;
+
+ private:
+  mutable std::unordered_map<const TValData*, std::vector<std::string>> copyNames_;
 };
 
 // base + suffix, with "_" appended while a variable of the region has that

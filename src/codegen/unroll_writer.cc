@@ -92,10 +92,6 @@ std::unordered_set<int32_t> LabelRecords(const TTuneRegion& region, const TUnrol
   return records;
 }
 
-std::string NameOfCopy(const TTuneRegion& region, const TValData& var, int32_t number) {
-  return number == 0 ? var.Name : CopyName(region, var.Name, number + 1);
-}
-
 // The step of loop u as written in the increment: its text without the
 // blanks around it.
 std::string StepText(const TTuneRegion& region, const TUnrollState& state, int32_t u, TCopy copy);
@@ -152,7 +148,7 @@ std::string RecordText(const TTuneRegion& region, const TUnrollState& state, int
     return record.SrcText;
   }
   int32_t number = CopyNumber(state.Depth, copy.Number, copy.Outer, copies);
-  return LeadingText(record.SrcText, NameOfCopy(region, var, number));
+  return LeadingText(record.SrcText, state.NameOfCopy(region, var, number));
 }
 
 // The records [a, b) as the copy reads them; comment records inside a
@@ -525,9 +521,9 @@ void WriteRestoredCopies(const TTuneRegion& region, const TUnrollState& state, T
       const int32_t first = CombineCopies(state.Depth, outer, mask, 0, loop);
       const int32_t final = CombineCopies(state.Depth, outer, mask, last, loop);
       w.Folded(indent + "if (" + state.BlockCountName[k] + " .gt. 0) " +
-               NameOfCopy(region, *var, CopyNumber(state.Depth, first, mask | loop, copies)) +
+               state.NameOfCopy(region, *var, CopyNumber(state.Depth, first, mask | loop, copies)) +
                " = " +
-               NameOfCopy(region, *var, CopyNumber(state.Depth, final, mask | loop, copies)));
+               state.NameOfCopy(region, *var, CopyNumber(state.Depth, final, mask | loop, copies)));
     }
   }
 }
@@ -663,12 +659,11 @@ int32_t WriteIfBlock(const TTuneRegion& region, TUnrollState& state, TCodeWriter
   for (int32_t g = i; g <= end;) {
     const TToken& record = At(region, g);
     int32_t a = g;
-    if (record.Script) {
-    } else if (IsComment(record.Kind)) {
+    if (!record.Script && IsComment(record.Kind)) {
       w.Raw(record.SrcText);
-    } else if (g == i) {
+    } else if (!record.Script && g == i) {
       a = WriteStatement(region, state, w, i, outerMask, copy);
-    } else {
+    } else if (!record.Script) {
       a = StatementStep(region, state, w, g, each, true);
     }
     if (a >= kNoEnd) {
@@ -690,7 +685,8 @@ void WriteCopyDeclarations(const TTuneRegion& region, const TUnrollState& state,
         entry.Var->DimStart >= 0 ? JoinSource(region, entry.Var->DimStart, entry.Var->DimEnd) : "";
     std::string line;
     for (int32_t h = 2; h <= DepthProduct(state, copies); ++h) {
-      line += (line.empty() ? type + " " : ", ") + CopyName(region, entry.Var->Name, h) + dims;
+      line +=
+          (line.empty() ? type + " " : ", ") + state.NameOfCopy(region, *entry.Var, h - 1) + dims;
       if ((h - 1) % 4 == 0) {
         w.Folded(line);
         line.clear();
