@@ -571,8 +571,8 @@ bool BoundsKept(const TTuneRegion& region, int32_t u, const TLoopSpan& span, TRe
 bool StaysInside(const TTuneRegion& region, const TLoopSpan& span, const TRegionFacts& facts,
                  TReporter& reporter) {
   const TTokenList& list = ListOf(region);
-  std::unordered_set<int32_t> labels;
-  for (int32_t a = span.BodyStart; a <= BodyLast(span); a = EndOf(region, a) + 1) {
+  std::unordered_set<int32_t> labels;  // a jump to the END DO stays inside too
+  for (int32_t a = span.BodyStart; a <= span.EndStop; a = EndOf(region, a) + 1) {
     labels.insert(StatementLabel(list, a));
   }
   std::vector<int32_t> innerEnds;

@@ -537,11 +537,13 @@ int32_t WriteBlockBody(const TTuneRegion& region, TUnrollState& state, TCodeWrit
   if (HasBit(state.JammedMask, static_cast<int32_t>(k))) {
     return WalkBody(region, state, w, span.BodyStart, BodyStop(span), copy, true);
   }
+  // A jump to a labelled END DO ends the copy: each copy ends with a
+  // CONTINUE of its own that takes the label.
+  const int32_t endLabel = StatementLabel(*region.TokenList, span.EndStart);
   int32_t f = span.BodyStart;
   for (int32_t c = 0; c < state.Depth[k]; ++c) {
     std::unordered_map<int32_t, int32_t> scope;
-    const int32_t last = span.EndsWithEndDo ? span.EndStart - 1 : span.EndStop;
-    for (int32_t a = span.BodyStart; a <= last; a = LastOf(region, a) + 1) {
+    for (int32_t a = span.BodyStart; a <= span.EndStop; a = LastOf(region, a) + 1) {
       int32_t label = StatementLabel(*region.TokenList, a);
       int32_t fresh = label != 0 && state.Labels ? state.Labels->Next() : 0;
       if (fresh != 0) {
@@ -551,6 +553,10 @@ int32_t WriteBlockBody(const TTuneRegion& region, TUnrollState& state, TCodeWrit
     state.LabelScopes.push_back(std::move(scope));
     TCopy each{copy.Outer | loop, CombineCopies(state.Depth, copy.Number, copy.Outer, c, loop)};
     f = WalkBody(region, state, w, span.BodyStart, BodyStop(span), each, true);
+    if (f < kNoEnd && span.EndsWithEndDo && endLabel != 0) {
+      const std::string label = std::to_string(LabelInCopy(state, endLabel));
+      w.Line(std::string(label.size() < 5 ? 5 - label.size() : 0, ' ') + label + " continue");
+    }
     state.LabelScopes.pop_back();
     if (f >= kNoEnd) {
       return f;
@@ -602,7 +608,13 @@ int32_t WriteExpandedLoop(const TTuneRegion& region, TUnrollState& state, TCodeW
     step += "*(" + StepText(region, state, level, copy) + ")";
   }
   w.Folded(indent + "  " + state.IndexName[k] + " = " + state.IndexName[k] + step);
-  WriteLoopEnd(region, state, w, span, copy);
+  if (span.EndsWithEndDo && KindAt(region, span.EndStart) == Label) {
+    // The copies took the label of the END DO; the remainder keeps it.
+    w.Folded(indent +
+             TrimControl(RecordsText(region, state, span.EndStart + 1, span.EndStop, copy)));
+  } else {
+    WriteLoopEnd(region, state, w, span, copy);
+  }
   WriteRestoredCopies(region, state, w, k, active, copy, indent);
   if (WriteRemainder(region, state, w, span, k, copy) >= kNoEnd) {
     return kNoEnd;

@@ -265,6 +265,31 @@ TEST(UnrollWriter, DependentIterationsRunInTurnWithLabelsOfTheirOwn) {
                        "      endif\n");
 }
 
+// A jump to the labelled END DO of an unroll loop ends the copy it is in.
+TEST(UnrollWriter, AJumpToALabelledEndDoEndsItsCopy) {
+  TUnrolled u(Region("", "(i)", "!Vexnor$ varied (i) from 1 to 2\n",
+                     "      do 30 i = 1, n\n"
+                     "        if (x(i) .lt. 0) go to 30\n"
+                     "        a = a + x(i)\n"
+                     "   30 end do\n"));
+  const std::string body = u.Body(2);
+  EXPECT_NE(body.find("      do ii =1,im\n"
+                      "        if (x(i) .lt. 0) go to 31\n"
+                      "        a = a + x(i)\n"
+                      "   31 continue\n"
+                      "        if (x(i+1) .lt. 0) go to 32\n"
+                      "        a = a + x(i+1)\n"
+                      "   32 continue\n"
+                      "        i = i+2\n"
+                      "      end do\n"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(
+      body.find("          if (x(i) .lt. 0) go to 30\n          a = a + x(i)\n   30 end do\n"),
+      std::string::npos)
+      << body;
+}
+
 TEST(UnrollWriter, TheIndexReadAfterTheLoopKeepsItsStartWhenNoIterationRan) {
   TUnrolled u(Region("", "(i)", "!Vexnor$ varied (i) from 1 to 2\n",
                      std::string(kDaxpy) + "      m = i\n"));

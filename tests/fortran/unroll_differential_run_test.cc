@@ -2,8 +2,9 @@
 // run against candidate 1: each computes exactly (bit for bit) what the
 // source computes, or the translator reported the region. The bodies mix
 // assignments to arrays and to scalar temporaries (reductions included),
-// IF blocks, logical IFs, inner loops, DO WHILE loops, calls, jumps to the
-// end of a labelled loop and a second, inner unroll loop.
+// IF blocks, logical IFs, inner loops, DO WHILE loops, calls, EXIT, jumps
+// to the end of a labelled loop (a CONTINUE or an END DO) and a second,
+// inner unroll loop.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -155,7 +156,11 @@ std::string TBodyMaker::Program(int number, int& depthI, int& depthJ) {
     inJ_ = false;
     text += Statements(Pick(2), 0, "        ");
   }
-  text += labelled_ ? "   90 continue\n" : "      enddo\n";
+  if (labelled_) {
+    text += Pick(2) == 0 ? "   90 continue\n" : "   90 end do\n";
+  } else {
+    text += "      enddo\n";
+  }
   if (Pick(3) == 0) {
     text += "      t = t + i\n";
   }
