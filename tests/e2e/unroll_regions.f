@@ -31,10 +31,12 @@ c     end-to-end test calls each dispatcher for every case.
 !Vexnor$ install unroll (i) region start
 !Vexnor$ name skip
 !Vexnor$ varied (i) from 1 to 3
-      do 20 i = 1, n
+      do 30 i = 1, n
         if (x(i) .lt. 0.0d0) go to 20
         y(i) = sqrt(x(i)) + y(i)
-   20 continue
+        go to 30
+   20   y(i) = y(i) - x(i)
+   30 continue
 !Vexnor$ install unroll (i) region end
       end
 
@@ -112,4 +114,51 @@ c     end-to-end test calls each dispatcher for every case.
         enddo
       enddo
 !Vexnor$ install unroll (i, j) region end
+      end
+
+c     LU factorization with partial pivoting in the style of LINPACK:
+c     every step depends on the one before, and jumps inside the body.
+      subroutine lufact(n, b, ipvt, info)
+      integer n, ipvt(n), info
+      real*8 b(n,n), t
+      integer j, k, l, m, kp1, nm1
+!Vexnor$ install unroll (k) region start
+!Vexnor$ name lufact
+!Vexnor$ varied (k) from 1 to 3
+      info = 0
+      nm1 = n - 1
+      do 60 k = 1, nm1
+        kp1 = k + 1
+        l = k
+        do 10 m = kp1, n
+          if (dabs(b(m,k)) .gt. dabs(b(l,k))) l = m
+   10   continue
+        ipvt(k) = l
+        if (b(l,k) .eq. 0.0d0) go to 40
+        if (l .eq. k) go to 20
+          t = b(l,k)
+          b(l,k) = b(k,k)
+          b(k,k) = t
+   20   continue
+        t = -1.0d0/b(k,k)
+        do 25 m = kp1, n
+          b(m,k) = t*b(m,k)
+   25   continue
+        do 30 j = kp1, n
+          t = b(l,j)
+          if (l .eq. k) go to 26
+            b(l,j) = b(k,j)
+            b(k,j) = t
+   26     continue
+          do 28 m = kp1, n
+            b(m,j) = b(m,j) + t*b(m,k)
+   28     continue
+   30   continue
+        go to 50
+   40   continue
+        info = k
+   50   continue
+   60 continue
+      if (n .gt. 0) ipvt(n) = n
+!Vexnor$ install unroll (k) region end
       end
