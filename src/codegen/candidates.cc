@@ -205,6 +205,7 @@ void WriteClosing(TCodeWriter& w) {
 
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
   TUnrollState state(region);
+  state.Form = context.SourceForm;
   const bool unroll = region.RegionType == RegionType::Unroll;
   const std::string arguments = ArgumentList(region);
   {

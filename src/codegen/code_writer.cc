@@ -114,7 +114,7 @@ void TCodeWriter::FoldedWithEnd(std::string_view statement) {
 
 void TCodeWriter::FoldedSource(std::string_view text) {
   if (form_ == TSourceForm::Fixed) {
-    Emit(FoldLine(std::string(text)), TOrigin::Source);
+    Emit(FoldSourceStatement(std::string(text)), TOrigin::Source);
     return;
   }
   for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {

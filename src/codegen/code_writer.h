@@ -83,8 +83,9 @@ class TCodeWriter {
   // an empty continuation line, which fixed-form compilers accept (free
   // form does not, and gets no such line).
   void FoldedWithEnd(std::string_view statement);
-  // A statement copied from the source, with the line ends it has there,
-  // folded as one text (in free form: each line fitted to column 132).
+  // A statement copied from the source, with the line ends it has there:
+  // folded as one text when it is one line, else line by line
+  // (FoldSourceStatement; in free form each line fitted to column 132).
   void FoldedSource(std::string_view text);
 
   // A comment line (text begins with its comment mark); past column 72

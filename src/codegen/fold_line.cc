@@ -106,6 +106,28 @@ std::string FoldLine(const std::string& text) {
   return folded;
 }
 
+std::string FoldSourceStatement(const std::string& text) {
+  const std::string flat = Unfold(text);
+  const size_t first = flat.find_first_not_of(" \n");
+  const size_t last = flat.find_last_not_of(" \n");
+  if (first == std::string::npos || flat.find('\n', first) > last) {
+    return FoldLine(text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  for (size_t end = text.find('\n'); ; end = text.find('\n', start)) {
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    out += line.size() > kLastColumn ? FitToColumn72(std::move(line)) : line;
+    if (end == std::string::npos) {
+      break;
+    }
+    out.push_back('\n');
+    start = end + 1;
+  }
+  return out;
+}
+
 std::string FitToColumn72(std::string line) {
   if (line.size() <= kLastColumn || IsCommentLine(line)) {
     return line;

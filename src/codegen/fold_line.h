@@ -20,6 +20,15 @@
 // shorter). Every character counts, line feeds included. Linear time.
 std::string FoldLine(const std::string& text);
 
+// A statement copied from a fixed-form source, with its line ends:
+// FoldLine when it is one line once its "     &" marks are undone;
+// otherwise (continuation lines marked with another character, comment
+// lines between them) every line stays where the user broke it and only a
+// line past column 72 is fitted (FitToColumn72), since refolding across
+// the user's line breaks would shift their continuation marks into the
+// statement.
+std::string FoldSourceStatement(const std::string& text);
+
 // One line without its line end, made to fit column 72: a comment line
 // comes back as it is; a statement line longer than 72 columns loses its
 // trailing "!" comment (so that its words never become code), and if it is

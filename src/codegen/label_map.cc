@@ -91,8 +91,11 @@ std::string TLabelMap::SourceText(int32_t i) const {
 }
 
 std::string RelabelledText(const TToken& record, int32_t label) {
+  return RelabelledText(record, record.SrcText, label);
+}
+
+std::string RelabelledText(const TToken& record, const std::string& text, int32_t label) {
   const std::string digits = std::to_string(label);
-  const std::string& text = record.SrcText;
   size_t end = text.size();
   size_t start = end >= record.Text.size() ? end - record.Text.size() : 0;
   if (record.Kind != Label) {

@@ -43,6 +43,9 @@ struct TRecordRange {
 // column where the new number fits, so that the statement stays where it
 // was.
 std::string RelabelledText(const TToken& record, int32_t label);
+// The same for the record's source text as given (the record's own, or
+// that text joined to the line before it).
+std::string RelabelledText(const TToken& record, const std::string& text, int32_t label);
 
 class TLabelMap {
  public:

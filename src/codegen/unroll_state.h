@@ -14,6 +14,7 @@
 
 #include "codegen/label_map.h"
 #include "platform/reporter.h"
+#include "frontend/source_reader.h"
 #include "regions/region_variables.h"
 #include "regions/tune_region.h"
 
@@ -50,6 +51,8 @@ struct TUnrollState {
                                 int32_t number) const;
 
   TMaskTable Masks;
+  // The form of the source: where its continuation lines break.
+  TSourceForm Form = TSourceForm::Fixed;
   // Number of the candidate being written, from 1.
   int32_t CurCase = 0;
   // Bit u is set while unroll variable u counts as expanded.

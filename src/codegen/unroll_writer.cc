@@ -92,15 +92,66 @@ std::unordered_set<int32_t> LabelRecords(const TTuneRegion& region, const TUnrol
   return records;
 }
 
+// Record j begins its statement (only comment lines stand between it and
+// the end of the statement before).
+bool BeginsStatement(const TTuneRegion& region, int32_t j) {
+  int32_t before = j - 1;
+  while (IsComment(KindAt(region, before))) {
+    --before;
+  }
+  const int32_t kind = KindAt(region, before);
+  return kind == EndOfStatement || kind == Sentinel;
+}
+
+// The source text of record j as part of one line: a record that begins a
+// continuation line loses the line break and the continuation mark before
+// it (columns 1 to 6 in fixed form, the "&" at either end of the break in
+// free form), which become one blank, or nothing where a free-form line
+// goes on right after its leading "&". A rewritten statement is written
+// as one line, folded anew, so the user's breaks must not stay inside it.
+std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j) {
+  const std::string& src = At(region, j).SrcText;
+  if (BeginsStatement(region, j)) {
+    return src;
+  }
+  const bool fixed = state.Form == TSourceForm::Fixed;
+  const std::string& before = At(region, j - 1).SrcText;
+  int32_t column = fixed && !before.empty() && before.back() == '\n' ? 1 : 0;
+  bool broken = false;
+  bool glued = false;
+  size_t i = 0;
+  for (; i < src.size(); ++i) {
+    const char c = src[i];
+    if (c == '\n' || c == '\r') {
+      broken = true;
+      glued = false;
+      column = fixed ? 1 : 0;
+    } else if (column >= 1 && column <= 6) {
+      broken = true;  // the label field and the continuation column
+      ++column;
+    } else if (!fixed && c == '&') {
+      broken = true;
+      glued = true;
+    } else if (c == ' ') {
+      column = column > 0 ? column + 1 : 0;
+    } else {
+      break;
+    }
+  }
+  if (!broken) {
+    return src;
+  }
+  return (glued ? "" : " ") + src.substr(i);
+}
+
 // The step of loop u as written in the increment: its text without the
 // blanks around it.
 std::string StepText(const TTuneRegion& region, const TUnrollState& state, int32_t u, TCopy copy);
 
 // A reference to the index of loop u in the copy: i, i+1, (i+1).
 std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int32_t j, int32_t u,
-                      TCopy copy) {
-  const TToken& record = At(region, j);
-  const std::string lead = LeadingText(record.SrcText, "");
+                      TCopy copy, const std::string& src) {
+  const std::string lead = LeadingText(src, "");
   const size_t k = static_cast<size_t>(u);
   const int32_t c = IndexOffset(state.Depth, copy.Number, copy.Outer, u);
   if (c == 0) {
@@ -126,42 +177,51 @@ std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int3
   return lead + "(" + state.IndexRef[k] + offset + ")";
 }
 
+// Whether a statement keeps the lines it has in the source (a statement
+// copied unchanged) or is put on one line (a rewritten one, and the pieces
+// of statements that generated lines take).
+enum class TLines { AsWritten, Joined };
+
 // What record j reads in the copy.
 std::string RecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
-                       const std::unordered_set<int32_t>& labels) {
+                       const std::unordered_set<int32_t>& labels,
+                       TLines lines = TLines::Joined) {
   const TToken& record = At(region, j);
+  const std::string src = lines == TLines::Joined ? JoinedText(region, state, j) : record.SrcText;
   if (labels.count(j) != 0) {
     int32_t label = LeadingInt(record.Text);
     int32_t renamed = LabelInCopy(state, label);
-    return renamed == label ? record.SrcText : RelabelledText(record, renamed);
+    return renamed == label ? src : RelabelledText(record, src, renamed);
   }
   if (copy.Outer == 0 || record.Var == nullptr) {
-    return record.SrcText;
+    return src;
   }
   const TValData& var = *record.Var;
   const uint32_t loops = state.MasksOf(var).LoopMask;
   if (loops != 0) {
-    return IndexText(region, state, j, LowestBit(loops), copy);
+    return IndexText(region, state, j, LowestBit(loops), copy, src);
   }
   const uint32_t copies = state.CopyMask(var);
   if (copies == 0 || var.DimCount != 0) {
-    return record.SrcText;
+    return src;
   }
   int32_t number = CopyNumber(state.Depth, copy.Number, copy.Outer, copies);
-  return LeadingText(record.SrcText, state.NameOfCopy(region, var, number));
+  return LeadingText(src, state.NameOfCopy(region, var, number));
 }
 
 // The records [a, b) as the copy reads them; comment records inside a
-// rewritten statement are left out.
+// joined statement are left out.
 std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, int32_t a, int32_t b,
                         TCopy copy, const std::unordered_set<int32_t>& labels = {},
-                        int32_t skipFrom = -1, int32_t skipTo = -1) {
+                        int32_t skipFrom = -1, int32_t skipTo = -1,
+                        TLines lines = TLines::Joined) {
   std::string text;
   for (int32_t j = a; j < b; ++j) {
-    if ((j >= skipFrom && j < skipTo) || (copy.Outer != 0 && IsComment(KindAt(region, j)))) {
+    if ((j >= skipFrom && j < skipTo) ||
+        (lines == TLines::Joined && IsComment(KindAt(region, j)))) {
       continue;
     }
-    text += RecordText(region, state, j, copy, labels);
+    text += RecordText(region, state, j, copy, labels, lines);
   }
   return text;
 }
@@ -176,15 +236,15 @@ int32_t WriteRecords(const TTuneRegion& region, TUnrollState& state, TCodeWriter
                      TCopy copy, int32_t skipFrom = -1, int32_t skipTo = -1) {
   const int32_t last = LastOf(region, i);
   const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, last);
+  const TLines lines = copy.Outer == 0 ? TLines::AsWritten : TLines::Joined;
   const int32_t stop = copy.Outer != 0 && KindAt(region, last) == EndOfStatement ? last : last + 1;
-  std::string text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo);
+  std::string text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo, lines);
   if (KindAt(region, i) != Label) {
     text = Indented(state, text);  // a label stays in columns 1 to 5
   }
-  if (copy.Outer == 0) {
-    w.FoldedSource(text);
-  } else {
-    w.Folded(text);
+  w.FoldedSource(text);
+  if (lines == TLines::Joined) {
+    w.Line();  // the end record is not taken
   }
   return last;
 }
@@ -467,7 +527,7 @@ std::string BlockLoopText(const TTuneRegion& region, const TUnrollState& state,
       continue;
     }
     if (&At(region, j) == region.IndexVarToken[k]) {
-      text += LeadingText(At(region, j).SrcText, state.BlockIndexName[k]);
+      text += LeadingText(JoinedText(region, state, j), state.BlockIndexName[k]);
     } else if (j == region.InitBegin[k]) {
       text += "1";
     } else if (j > region.InitBegin[k] && j < region.InitStop[k]) {
@@ -476,7 +536,7 @@ std::string BlockLoopText(const TTuneRegion& region, const TUnrollState& state,
       text += state.BlockCountName[k];
       break;
     } else {
-      text += At(region, j).SrcText;
+      text += JoinedText(region, state, j);
     }
   }
   return text;

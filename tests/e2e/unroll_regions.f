@@ -162,3 +162,24 @@ c     every step depends on the one before, and jumps inside the body.
       if (n .gt. 0) ipvt(n) = n
 !Vexnor$ install unroll (k) region end
       end
+
+c     Statements continued as card images continue them: marks other than
+c     "&" in column 6, a comment line between the lines, a DO statement
+c     whose limit stands on a continuation line.
+      subroutine contin(n, a, x, y, z)
+      integer n
+      real*8 a, x(n), y(n), z(n), t
+!Vexnor$ install unroll (i) region start
+!Vexnor$ name contin
+!Vexnor$ varied (i) from 1 to 3
+      do i = 1,
+     +       n
+        t = a*x(i) + y(i)*x(i) + 0.25d0*x(i)*x(i) + 0.125d0*y(i)*y(i)*
+     $      x(i)
+c       the last term of t
+     1      + 1.0d0
+        z(i) = t*t + z(i) + x(i)*y(i)*0.5d0 + x(i)*x(i)*x(i)*0.75d0 +
+     *         t
+      enddo
+!Vexnor$ install unroll (i) region end
+      end

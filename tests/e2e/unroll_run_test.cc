@@ -2,7 +2,8 @@
 // of unroll_regions.f (daxpy, bounds that are expressions, a labelled loop
 // with jumps inside its body, a step, scalar temporaries, IF blocks and a
 // logical IF, a nest of two unroll loops, a matrix product, an LU
-// factorization in the style of LINPACK), a harness
+// factorization in the style of LINPACK, statements continued as card
+// images continue them), a harness
 // compiled with them calls every region's dispatcher for every case on the
 // same input, and every case gives what case 1 gives, bit for bit, for
 // loop lengths below, at and past the depths, zero included.
@@ -76,7 +77,7 @@ TEST(UnrollRun, EveryCandidateOfEveryRegionComputesWhatCaseOneComputes) {
   ASSERT_TRUE(translation.Ok()) << translation.Output;
   const std::vector<TDispatcher> dispatchers =
       Dispatchers(ReadFileBytes(workspace.Path() + "Vexnor/Vexnor_InstallRoutines.f"));
-  ASSERT_EQ(dispatchers.size(), 9u);
+  ASSERT_EQ(dispatchers.size(), 10u);
   std::string harness = kInit;
   std::string main = "      program harness\n      integer n, lengths(12)\n"
                      "      data lengths /0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13/\n"
@@ -98,7 +99,7 @@ TEST(UnrollRun, EveryCandidateOfEveryRegionComputesWhatCaseOneComputes) {
   ASSERT_TRUE(run.Ok()) << run.Output;
   int done = 0;
   EXPECT_EQ(fortran::Mismatches(run.Output, done), std::vector<std::string>{}) << run.Output;
-  EXPECT_EQ(done, 9 * 12);
+  EXPECT_EQ(done, 10 * 12);
 }
 
 }  // namespace
