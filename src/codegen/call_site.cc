@@ -96,8 +96,8 @@ std::string Commented(const std::string& text, bool lineStart) {
   return out;
 }
 
-// The region's lines turned into comments, directive lines kept, with the
-// debug prints its debug directives ask for.
+// The region's lines turned into comments, as they stand in the file,
+// directive lines kept, with the debug prints its debug directives ask for.
 void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
                         const std::string& indent, TCodeWriter& w) {
   bool lineStart = true;
@@ -110,11 +110,11 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       }
       lineStart = true;
     } else if (record.Kind == EndOfStatement) {
-      w.Raw(record.SrcText);
+      w.Raw(record.ExactText());
       lineStart = true;
-    } else if (!record.SrcText.empty()) {
-      w.Raw(Commented(record.SrcText, lineStart));
-      lineStart = record.SrcText.back() == '\n';
+    } else if (!record.ExactText().empty()) {
+      w.Raw(Commented(record.ExactText(), lineStart));
+      lineStart = record.ExactText().back() == '\n';
     }
   }
 }

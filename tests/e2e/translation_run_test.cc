@@ -147,9 +147,11 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name + ".f");
   const std::string expected = ExpectedLines(source);
   ASSERT_FALSE(expected.empty());
+  // The untranslated program is only the reference: lines with sequence
+  // numbers in the card columns are truncated there as compilers do.
   fortran::TFortranWorkspace original;
   original.Write(name + ".f", source);
-  ASSERT_TRUE(original.Compile({name + ".f"}).Ok());
+  ASSERT_TRUE(original.Compile({name + ".f"}, "prog", {"-Wno-error=line-truncation"}).Ok());
   const std::vector<std::string> untranslated = ResultLinesByRank(original);
   EXPECT_EQ(untranslated[0], expected);
 
@@ -160,7 +162,7 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis", "nested_blocks"),
+                                           "analysis", "nested_blocks", "card_columns"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {
