@@ -42,8 +42,7 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
   int32_t i = region.StartIndex;
   while (i < last) {
     const TScript* script = ScriptAt(list, i);
-    if (script != nullptr && script->Mark == DirectiveMark::RegionStart &&
-        i != region.StartIndex) {
+    if (script != nullptr && script->Mark == DirectiveMark::RegionStart && i != region.StartIndex) {
       // The blocks of a nested region belong to its own call site.
       i = NestedRegionEnd(list, i, last) + 1;
       continue;

@@ -132,8 +132,8 @@ TEST(Candidates, SelectRegionDispatcherHoldsEveryCase) {
 // are no part of the statements: neither a declaration continued over
 // numbered lines nor the case bodies carry them into the dispatcher.
 TEST(Candidates, TheCardColumnsStayBehind) {
-  TWritten w("      subroutine s(a, n)\n      integer n\n" + CardLine("      real*8 a(n,", "DEF00010") +
-             CardLine("     &  2), t", "DEF00020") +
+  TWritten w("      subroutine s(a, n)\n      integer n\n" +
+             CardLine("      real*8 a(n,", "DEF00010") + CardLine("     &  2), t", "DEF00020") +
              "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
              "!Vexnor$ varied (k) from 1 to 2\n" +
              CardLine("      t = k", "DEF00030") + CardLine("   10 a(1,1) = t +", "DEF00040") +

@@ -51,23 +51,17 @@ const TReaderCase kReaderCases[] = {
      "Word a\nAssign =\nIntConst 1\nEndOfStatement \nWord b\nAssign =\nIntConst 2\n"
      "EndOfStatement \n"},
     {"FreeFormContinuationBlank", "a = b + &\n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationAmpersand", "a = b + &\n&c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverEmptyLine", "a = b + &\n\n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationStartingWithDelimiter", "a = b &\n+c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"AmpersandAfterBlanksLeadsTheContinuation", "a = b + &\n  & c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverBlankLines", "a = b + &\n   \n \n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverCommentLines", "a = b + &\n  ! one\n! two\n\n   & c\n",
      "Word a\nAssign =\nWord b\nOperator +\nBangComment ! one\nBangComment ! two\nWord c\n"
      "EndOfStatement \n",
@@ -77,10 +71,8 @@ const TReaderCase kReaderCases[] = {
      "Word d\nAssign =\nIntConst 1\nEndOfStatement \n",
      TSourceForm::Free},
     {"FreeFormContinuationLineBeginningInColumnOne", "a = b + &\nc\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n",
-     TSourceForm::Free},
-    {"FreeFormColumnOneLettersAreStatements",
-     "call f(x)\nc = 1\nC = 5\n* = 2\ny = 3\n     x = 4\n",
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
+    {"FreeFormColumnOneLettersAreStatements", "call f(x)\nc = 1\nC = 5\n* = 2\ny = 3\n     x = 4\n",
      "CALL call\nWord f\nLParen (\nWord x\nRParen )\nEndOfStatement \nWord c\nAssign =\n"
      "IntConst 1\nEndOfStatement \nWord C\nAssign =\nIntConst 5\nEndOfStatement \n"
      "Operator *\nAssign =\nIntConst 2\nEndOfStatement \n"
@@ -133,16 +125,18 @@ TEST(SourceReader, CardColumnsOfFixedFormAreNoPartOfTheStatement) {
       {"BangInAString", CardLine("      S = 'A!B'", "SEL00320"),
        "Word S\nAssign =\nStringConst 'A!B'\nEndOfStatement \n"},
       {"CommentsStayWhole",
-       "C" + std::string(75, '-') + "\n" + CardLine("      X = 1 ! note", "runs on") +
-           "!Vexnor$ " + std::string(70, 'd') + "\n",
-       "ColumnComment C---------------------------------------------------------------------------\n"
+       "C" + std::string(75, '-') + "\n" + CardLine("      X = 1 ! note", "runs on") + "!Vexnor$ " +
+           std::string(70, 'd') + "\n",
+       "ColumnComment "
+       "C---------------------------------------------------------------------------\n"
        "EndOfStatement \nWord X\nAssign =\nIntConst 1\n"
        "BangComment ! note                                                      runs on\n"
        "EndOfStatement \nBangComment !Vexnor$ "
        "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd\n"
        "EndOfStatement \n"},
       {"ContinuedStatement",
-       CardLine("      X = 1", "SEL00330") + CardLine("", "SEL00340") + CardLine("     &  + 2", "SEL00350"),
+       CardLine("      X = 1", "SEL00330") + CardLine("", "SEL00340") +
+           CardLine("     &  + 2", "SEL00350"),
        "Word X\nAssign =\nIntConst 1\nOperator +\nIntConst 2\nEndOfStatement \n"},
   };
   for (const auto& c : cases) {

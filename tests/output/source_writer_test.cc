@@ -36,13 +36,13 @@ TEST(SourceWriter, CopiesASourceWithoutRegionsByteForByte) {
 // the card columns out.
 TEST(SourceWriter, KeepsTheCardColumnsOfTheLinesItKeeps) {
   const std::string heading = CardLine("      subroutine s(a, n)", "ABC00010");
-  const std::string kept = CardLine("      real a(n,", "ABC00020") + CardLine("     &  2)", "ABC00030");
-  const std::string region = "!Vexnor$ static select region start\n!Vexnor$ name q\n"
-                             "!Vexnor$ pripro sub region start\n" +
-                             CardLine("      a(1,1) = 0", "ABC00040") +
-                             "!Vexnor$ pripro sub region end\n" +
-                             CardLine("      a(1,2) = n", "ABC00050") +
-                             "!Vexnor$ static select region end\n";
+  const std::string kept =
+      CardLine("      real a(n,", "ABC00020") + CardLine("     &  2)", "ABC00030");
+  const std::string region =
+      "!Vexnor$ static select region start\n!Vexnor$ name q\n"
+      "!Vexnor$ pripro sub region start\n" +
+      CardLine("      a(1,1) = 0", "ABC00040") + "!Vexnor$ pripro sub region end\n" +
+      CardLine("      a(1,2) = n", "ABC00050") + "!Vexnor$ static select region end\n";
   const std::string end = CardLine("      end", "ABC00060");
   EXPECT_EQ(Transformed(heading + kept + region + end),
             heading + "      integer iusw1_q\n" + kept +
