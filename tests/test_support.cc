@@ -149,6 +149,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string CardLine(const std::string& text, const std::string& columns73) {
+  return text + std::string(text.size() < 72 ? 72 - text.size() : 0, ' ') + columns73 + "\n";
+}
+
 std::string Kinds(const TTokenList& list) {
   std::string out;
   for (size_t i = 1; i + 1 < list.size(); ++i) {

@@ -107,6 +107,10 @@ std::vector<std::string> Lines(const std::string& text);
 // "Kind Text" of every record between the Sentinels, one per line.
 std::string Kinds(const TTokenList& list);
 
+// A fixed-form line: text padded with blanks to column 72, then what
+// stands in the card columns 73 and beyond, and a line end.
+std::string CardLine(const std::string& text, const std::string& columns73);
+
 // Passes 1 and 2 over a source: its records and variables, with what the
 // passes reported.
 struct TAnalysedSource {

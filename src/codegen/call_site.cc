@@ -29,9 +29,13 @@ void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TC
                   "N" + ", iusw1_" + region.Name + ")");
 }
 
+// The pre-processing block, the call of the dispatcher and the
+// post-processing block; with labels, the blocks take the labels of that
+// copy.
 void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
-                      const std::string& indent, TCodeWriter& w) {
-  WriteProcessingBlock(region, Pripro, context.Reporter, w);
+                      const std::string& indent, TCodeWriter& w,
+                      const TLabelMap* labels = nullptr) {
+  WriteProcessingBlock(region, Pripro, context.Reporter, w, labels);
   std::string call = indent + "      call " + region.RoutineName + "(";
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
@@ -39,7 +43,7 @@ void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
     }
   }
   w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");
-  WriteProcessingBlock(region, Postpro, context.Reporter, w);
+  WriteProcessingBlock(region, Postpro, context.Reporter, w, labels);
 }
 
 // The prints a debug directive asks for, active or as comments.
@@ -98,9 +102,10 @@ std::string Commented(const std::string& text, bool lineStart, TSourceForm form)
   return out;
 }
 
-// The region's lines turned into comments, directive lines kept, with the
-// debug prints its debug directives ask for. In free form a line that
-// grows past column 132 goes on in another comment line.
+// The region's lines turned into comments, as they stand in the file,
+// directive lines kept, with the debug prints its debug directives ask
+// for. In free form a line that grows past column 132 goes on in another
+// comment line.
 void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
                         const std::string& indent, TCodeWriter& w) {
   std::optional<TFittedLines> fitted;
@@ -117,11 +122,11 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       }
       lineStart = true;
     } else if (record.Kind == EndOfStatement) {
-      w.Raw(record.SrcText);
+      w.Raw(record.ExactText());
       lineStart = true;
-    } else if (!record.SrcText.empty()) {
-      w.Raw(Commented(record.SrcText, lineStart, w.Form()));
-      lineStart = record.SrcText.back() == '\n';
+    } else if (!record.ExactText().empty()) {
+      w.Raw(Commented(record.ExactText(), lineStart, w.Form()));
+      lineStart = record.ExactText().back() == '\n';
     }
   }
 }
@@ -274,6 +279,13 @@ TLabelMap CaseLabelMap(const TTuneRegion& region, const TGenContext& context, in
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested == nullptr) {
       ranges.push_back({piece.First, piece.Last});
+      continue;
+    }
+    // The call site of a nested region copies its blocks into the case.
+    for (TProcessingKind which : {Pripro, Postpro}) {
+      for (const TRecordRange& range : ProcessingRanges(*piece.Nested, which)) {
+        ranges.push_back(range);
+      }
     }
   }
   TLabelMap map(*region.TokenList, ranges);
@@ -315,7 +327,8 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   std::string pending = fourBlanks;  // indent still owed to the current line
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
-      WriteCallSite(*piece.Nested, context, fourBlanks, CallSiteInCase, w);
+      WriteParameterCall(*piece.Nested, fourBlanks, w);
+      WriteVariantCall(*piece.Nested, context, fourBlanks, w, &map);
       continue;
     }
     for (int32_t j = piece.First; j <= piece.Last; ++j) {

@@ -124,6 +124,9 @@ class TToken {
   std::string Text;
   TokenKind Kind;
   std::string SrcText;
+  // The record's slice as it stands in the file, when SrcText leaves bytes
+  // of it out (the card columns of fixed form); null otherwise.
+  std::unique_ptr<std::string> Exact;
   int32_t SrcPos;
   int32_t Index = -1;
   int32_t Line;
@@ -136,6 +139,10 @@ class TToken {
   TScriptPtr Script;
   AccessKind Access = AccessKind::None;
   double Value = 0.0;
+
+  // The bytes of the file the record's slice holds, carriage returns left
+  // out: what the transformed source copies where it keeps a line.
+  const std::string& ExactText() const { return Exact ? *Exact : SrcText; }
 };
 
 using TTokenList = std::vector<std::unique_ptr<TToken>>;

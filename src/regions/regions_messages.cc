@@ -33,6 +33,12 @@ std::string LabelReferencedFromOutside(const std::string& label, const std::stri
          "]";
 }
 
+std::string ProblemSizeUndeclared(const std::string& region) {
+  return Sjis("リージョン ") + region +
+         Sjis(" のあるプログラム単位はIMPLICIT NONEで、呼び出しに使う問題サイズの変数 N が宣言されていません。"
+              "N を整数で宣言し、問題サイズを設定してください。");
+}
+
 std::string DummyProcedure(const std::string& name, const std::string& statement) {
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +

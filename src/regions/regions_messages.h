@@ -14,6 +14,7 @@ std::string VariedNamesMissing();
 std::string SubRegionEndMissing();
 std::string NestedInUnroll();
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
+std::string ProblemSizeUndeclared(const std::string& region);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
 std::string NotATuningKind(const std::string& directive);
 std::string BadRegionName(const std::string& name);

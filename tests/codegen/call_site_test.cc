@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,15 @@ INSTANTIATE_TEST_SUITE_P(CallSite, DebugCases, testing::ValuesIn(kDebugCases),
                            return std::string(info.param.Name);
                          });
 
+// The block as written; the writer says whether it wrote one.
+std::string Block(const TTuneRegion& region, TProcessingKind which, TReporter& reporter) {
+  bool wrote = false;
+  std::string text =
+      Written([&](TCodeWriter& w) { wrote = WriteProcessingBlock(region, which, reporter, w); });
+  EXPECT_EQ(wrote, !text.empty());
+  return text;
+}
+
 std::string Case(const std::string& source, int32_t k) {
   TPipeline p(source);
   TRecordingReporter reporter;
@@ -232,6 +242,16 @@ TEST(Case, LabelsStayInTheirColumnsAndNestedRegionsBecomeCallSites) {
             "          call Vexnor_Installinner(x,iusw1_inner)\n");
 }
 
+// Cases 1 and 2 of the pipeline's first region, written by one dispatcher.
+std::string FirstTwoCases(const TPipeline& p, TReporter& reporter) {
+  TGenContext context = ContextFor(p, reporter);
+  TCaseLabels labels(p.Region());
+  return Written([&](TCodeWriter& w) {
+    WriteCase(p.Region(), context, 1, labels, w);
+    WriteCase(p.Region(), context, 2, labels, w);
+  });
+}
+
 TEST(Case, LaterCasesTakeFreshLabelsAndLabelsOutsideAreReportedOnce) {
   TPipeline p(
       "      subroutine s(x, n)\n      integer n\n      real x(n)\n"
@@ -241,12 +261,7 @@ TEST(Case, LaterCasesTakeFreshLabelsAndLabelsOutsideAreReportedOnce) {
       "      if (n .gt. 9) go to 99\n"
       "!Vexnor$ static select region end\n   99 continue\n      end\n");
   TRecordingReporter reporter;
-  TGenContext context = ContextFor(p, reporter);
-  TCaseLabels labels(p.Region());
-  std::string cases = Written([&](TCodeWriter& w) {
-    WriteCase(p.Region(), context, 1, labels, w);
-    WriteCase(p.Region(), context, 2, labels, w);
-  });
+  std::string cases = FirstTwoCases(p, reporter);
   EXPECT_EQ(cases,
             "          do 10 i = 1, n\n            if (x(i)) 20, 10, 10\n   20       x(i) = 1\n"
             "   10     continue\n          if (n .gt. 9) go to 99\n"
@@ -257,6 +272,43 @@ TEST(Case, LaterCasesTakeFreshLabelsAndLabelsOutsideAreReportedOnce) {
                                       platform::Sjis(" の文が、同じケースにコピーされない文番号 ") +
                                       "99" + platform::Sjis(" を参照しています。 [") +
                                       "if (n .gt. 9) go to 99]"}));
+}
+
+// The blocks of a nested region run at its call site in each case (not a
+// second time around the outer region), with the labels of that case.
+TEST(Case, ANestedRegionsBlocksTakeTheLabelsOfEachCase) {
+  TPipeline p(
+      "      subroutine s(x, n)\n"
+      "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+      "!Vexnor$ varied (p) from 1 to 2\n"
+      "      x = p\n"
+      "!Vexnor$ dynamic select region start\n!Vexnor$ name inner\n"
+      "!Vexnor$ pripro sub region start\n"
+      "      do 30 i = 1, n\n   30 x = x + 2\n"
+      "!Vexnor$ pripro sub region end\n"
+      "!Vexnor$ postpro sub region start\n   40 x = x * 2\n!Vexnor$ postpro sub region end\n"
+      "      x = x + 1\n"
+      "!Vexnor$ dynamic select region end\n"
+      "!Vexnor$ static select region end\n      end\n");
+  TRecordingReporter reporter;
+  std::string cases = FirstTwoCases(p, reporter);
+  const std::string block =
+      "          call Vexnor_SetParm(3,'inner',N, iusw1_inner)\n"
+      "c!Vexnor$ pripro sub region start\n"
+      "      do %1 i = 1, n\n   %1 x = x + 2\n"
+      "c!Vexnor$ pripro sub region end\n"
+      "          call Vexnor_Dynamicinner(n,x,iusw1_inner)\n"
+      "c!Vexnor$ postpro sub region start\n   %2 x = x * 2\nc!Vexnor$ postpro sub region end\n";
+  auto withLabels = [&block](const std::string& a, const std::string& b) {
+    std::string text = std::regex_replace(block, std::regex("%1"), a);
+    return std::regex_replace(text, std::regex("%2"), b);
+  };
+  EXPECT_EQ(cases, "          x = 1\n" + withLabels("30", "40") + "          x = 2\n" +
+                       withLabels("41", "42"));
+  EXPECT_EQ(reporter.Errors, 0);
+  EXPECT_EQ(Block(p.Region(), Pripro, reporter), "");
+  EXPECT_EQ(Block(p.Region(), Postpro, reporter), "");
+  EXPECT_NE(Block(p.Region(1), Pripro, reporter).find("   30 x = x + 2\n"), std::string::npos);
 }
 
 TEST(Case, ALabelOfAnotherSubRegionIsOutsideTheCase) {
@@ -272,15 +324,6 @@ TEST(Case, ALabelOfAnotherSubRegionIsOutsideTheCase) {
   EXPECT_EQ(reporter.Errors, 0);
   Written([&](TCodeWriter& w) { WriteCase(p.Region(), context, 2, labels, w); });
   EXPECT_EQ(reporter.Errors, 1);
-}
-
-// The block as written; the writer says whether it wrote one.
-std::string Block(const TTuneRegion& region, TProcessingKind which, TReporter& reporter) {
-  bool wrote = false;
-  std::string text =
-      Written([&](TCodeWriter& w) { wrote = WriteProcessingBlock(region, which, reporter, w); });
-  EXPECT_EQ(wrote, !text.empty());
-  return text;
 }
 
 TEST(ProcessingBlock, CollectsEveryBlockOfItsKind) {

@@ -131,10 +131,28 @@ TEST(Candidates, SelectRegionDispatcherHoldsEveryCase) {
                     "\n");
 }
 
-const char kUnroll[] = "      subroutine s(a, n)\n      integer n\n      real a(n)\n"
-                       "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 3\n"
-                       "      do i = 1, n\n        a(i) = 0\n      enddo\n"
-                       "!Vexnor$ install unroll (i) region end\n      end\n";
+// The card columns of fixed form (sequence numbers in columns 73 to 80)
+// are no part of the statements: neither a declaration continued over
+// numbered lines nor the case bodies carry them into the dispatcher.
+TEST(Candidates, TheCardColumnsStayBehind) {
+  TWritten w("      subroutine s(a, n)\n      integer n\n" +
+             CardLine("      real*8 a(n,", "DEF00010") + CardLine("     &  2), t", "DEF00020") +
+             "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
+             "!Vexnor$ varied (k) from 1 to 2\n" +
+             CardLine("      t = k", "DEF00030") + CardLine("   10 a(1,1) = t +", "DEF00040") +
+             CardLine("     &  1", "DEF00050") + "!Vexnor$ static select region end\n      end\n");
+  EXPECT_EQ(w.Text.find("DEF"), std::string::npos) << w.Text;
+  EXPECT_NE(w.Text.find("      real*8 a(n,  2)\n"), std::string::npos) << w.Text;
+  EXPECT_NE(w.Text.find("        case(2)\n          t = 2\n   11     a(1,1) = t +\n     &  1\n"),
+            std::string::npos)
+      << w.Text;
+}
+
+const char kUnroll[] =
+    "      subroutine s(a, n)\n      integer n\n      real a(n)\n"
+    "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 3\n"
+    "      do i = 1, n\n        a(i) = 0\n      enddo\n"
+    "!Vexnor$ install unroll (i) region end\n      end\n";
 
 TEST(Candidates, UnrollRegionCallsOneCandidatePerCase) {
   TWritten w(kUnroll);

@@ -24,6 +24,8 @@
 
 namespace {
 
+// The lines of output whose text begins with "RESULT", also after
+// leading blanks (list-directed output starts with one), as printed.
 std::string ResultLines(const std::string& output) {
   std::string lines;
   size_t start = 0;
@@ -33,7 +35,8 @@ std::string ResultLines(const std::string& output) {
       end = output.size();
     }
     std::string line = output.substr(start, end - start);
-    if (line.rfind("RESULT", 0) == 0) {
+    size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, 6, "RESULT") == 0) {
       lines += line + "\n";
     }
     start = end + 1;
@@ -158,20 +161,43 @@ TEST(Translation, AFreeFormProgramComputesWhatTheSourceComputes) {
   }
 }
 
+// The RESULT lines each of two processes printed, in rank order, from a
+// program compiled into "prog" in workspace.
+std::vector<std::string> ResultLinesByRank(const fortran::TFortranWorkspace& workspace) {
+  fortran::TCommandResult run = workspace.RunMpiApart(2);
+  EXPECT_TRUE(run.Ok()) << run.Output;
+  std::vector<std::string> ranks;
+  for (const char* rank : {"0", "1"}) {
+    ranks.push_back(ResultLines(ReadFileBytes(workspace.Path() + "prog." + rank + ".out")));
+  }
+  return ranks;
+}
+
 class EverydayFortran : public ::testing::TestWithParam<const char*> {};
 
+// Process 0 prints the expected lines; every process prints what it prints
+// untranslated (a wrong result on another process shows there too).
 TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
   const std::string name = GetParam();
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name + ".f");
   const std::string expected = ExpectedLines(source);
   ASSERT_FALSE(expected.empty());
+  // The untranslated program is only the reference: lines with sequence
+  // numbers in the card columns are truncated there as compilers do.
+  fortran::TFortranWorkspace original;
+  original.Write(name + ".f", source);
+  ASSERT_TRUE(original.Compile({name + ".f"}, "prog", {"-Wno-error=line-truncation"}).Ok());
+  const std::vector<std::string> untranslated = ResultLinesByRank(original);
+  EXPECT_EQ(untranslated[0], expected);
+
   fortran::TFortranWorkspace workspace;
-  EXPECT_EQ(TranslatedResult(workspace, name + ".f", source, {"-fcheck=all"}), expected);
+  ASSERT_TRUE(TranslateAndCompile(workspace, name + ".f", source, {"-fcheck=all"}));
+  EXPECT_EQ(ResultLinesByRank(workspace), untranslated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis"),
+                                           "analysis", "nested_blocks", "card_columns"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {

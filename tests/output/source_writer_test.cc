@@ -30,6 +30,33 @@ TEST(SourceWriter, CopiesASourceWithoutRegionsByteForByte) {
                 "\n\n      subroutine s\n      end\n\n\n");
 }
 
+// Fixed-form lines with sequence numbers in the card columns: the lines
+// the transformed source keeps stay as they are, the region's commented
+// lines too, and the statements it moves (a pre-processing block) leave
+// the card columns out.
+TEST(SourceWriter, KeepsTheCardColumnsOfTheLinesItKeeps) {
+  const std::string heading = CardLine("      subroutine s(a, n)", "ABC00010");
+  const std::string kept =
+      CardLine("      real a(n,", "ABC00020") + CardLine("     &  2)", "ABC00030");
+  const std::string region =
+      "!Vexnor$ static select region start\n!Vexnor$ name q\n"
+      "!Vexnor$ pripro sub region start\n" +
+      CardLine("      a(1,1) = 0", "ABC00040") + "!Vexnor$ pripro sub region end\n" +
+      CardLine("      a(1,2) = n", "ABC00050") + "!Vexnor$ static select region end\n";
+  const std::string end = CardLine("      end", "ABC00060");
+  EXPECT_EQ(Transformed(heading + kept + region + end),
+            heading + "      integer iusw1_q\n" + kept +
+                "      call Vexnor_SetParm(2,'q',N, iusw1_q)\n"
+                "c!Vexnor$ pripro sub region start\n      a(1,1) = 0\n"
+                "c!Vexnor$ pripro sub region end\n"
+                "      call Vexnor_Staticq(n,a,iusw1_q)\n"
+                "!Vexnor$ static select region start\n!Vexnor$ name q\n"
+                "!Vexnor$ pripro sub region start\n" +
+                CardLine("c     a(1,1) = 0", "ABC00040") + "!Vexnor$ pripro sub region end\n" +
+                CardLine("c     a(1,2) = n", "ABC00050") + "!Vexnor$ static select region end\n" +
+                end + "\n" + kIncludes + "\n");
+}
+
 // A free-form source keeps its own lines (a statement in column 1 that
 // begins with "c" among them, and its last line without a line end); what
 // the translator writes into it compiles in free form.

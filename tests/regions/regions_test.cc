@@ -421,6 +421,78 @@ TEST(Regions, DummyProceduresInARegionAreReported) {
   EXPECT_EQ(elsewhere.Reporter.Errors, 0);
 }
 
+// The call site of a region hands its unit's problem size N to the
+// lookup: under IMPLICIT NONE a unit must declare N, unless its names may
+// come from a module or another include file.
+TEST(Regions, AnUndeclaredProblemSizeUnderImplicitNoneIsReported) {
+  const std::string reported =
+      "error: " + Sjis("リージョン ") + "zr" +
+      Sjis(" のあるプログラム単位はIMPLICIT NONEで、呼び出しに使う問題サイズの変数 N "
+           "が宣言されていません。"
+           "N を整数で宣言し、問題サイズを設定してください。");
+  const std::string region =
+      "!Vexnor$ install select region start\n!Vexnor$ name zr\n      x = 1.0d0\n"
+      "!Vexnor$ install select region end\n";
+  struct {
+    const char* Name;
+    std::string Source;
+    int Errors;
+  } cases[] = {
+      {"ImplicitNone",
+       "      subroutine s(x)\n      implicit none\n      double precision x\n" + region +
+           "      end\n",
+       1},
+      {"NDeclared",
+       "      subroutine s(x, n)\n      implicit none\n      integer n\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       0},
+      {"ImplicitTyping",
+       "      subroutine s(x)\n      double precision x\n" + region + "      end\n", 0},
+      {"SharedIncludeOnly",
+       "      subroutine s(x)\n      implicit none\n"
+       "      include 'VexnorScript.h'\n      double precision x\n" +
+           region + "      end\n",
+       1},
+      {"AModule",
+       "      subroutine s(x)\n      use sizes\n      implicit none\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       0},
+      {"AnotherUnitDeclaresN",
+       "      subroutine t(n)\n      implicit none\n      integer n\n"
+       "      end\n      subroutine s(x)\n      implicit none\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       1},
+      {"TheHostIsUnderImplicitNone",
+       "      module m\n      implicit none\n      contains\n"
+       "      subroutine s(x)\n      double precision x\n" +
+           region + "      end subroutine\n      end module\n",
+       1},
+      {"ASiblingIsUnderImplicitNone",
+       "      module m\n      contains\n      subroutine t(y)\n"
+       "      implicit none\n      real y\n      end subroutine\n"
+       "      subroutine s(x)\n      double precision x\n" +
+           region + "      end subroutine\n      end module\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    TRegions r(c.Source);
+    ASSERT_EQ(r.Reporter.Errors, c.Errors) << c.Name;
+    if (c.Errors > 0) {
+      EXPECT_EQ(r.Reporter.Lines.back(), reported) << c.Name;
+    }
+  }
+  // A nested region's call site stands in its outer region's dispatcher:
+  // only the outer region is reported.
+  TRegions nested("      subroutine s(x)\n      implicit none\n      double precision x\n"
+                  "!Vexnor$ static select region start\n!Vexnor$ name zo\n" +
+                  region + "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(nested.Reporter.Errors, 1);
+  EXPECT_NE(nested.Reporter.Lines.back().find(Sjis("リージョン ") + "zo "), std::string::npos);
+}
+
 TEST(RegionSummary, ShowsTheRegionLineByLine) {
   TRegions r("      subroutine s(a, n)\n      real a(10)\n      integer n\n"
              "!Vexnor$ install select region start\n!Vexnor$ name 1\n"
