@@ -1,12 +1,33 @@
 // Compiling and running Fortran under MPI for the tests.
 #include "fortran/fortran_support.h"
 
+#include <regex>
+
 namespace fortran {
 
 std::string IncludeFolder() { return std::string(VEXNOR_SOURCE_DIR) + "/vex_data"; }
 
 std::string CompileCommand(const std::string& includeFolder) {
   return "mpif90 -fallow-argument-mismatch -I " + includeFolder;
+}
+
+std::string ResultLines(const std::string& output) {
+  std::string lines;
+  for (const std::string& line : Lines(output)) {
+    if (line.rfind("RESULT", 0) == 0) {
+      lines += line + "\n";
+    }
+  }
+  return lines;
+}
+
+std::vector<int> BestCases(const std::string& file, const std::string& name) {
+  std::vector<int> cases;
+  std::regex record("\\(" + name + "_I\\s+(-?\\d+)");
+  for (std::sregex_iterator it(file.begin(), file.end(), record), end; it != end; ++it) {
+    cases.push_back(std::stoi((*it)[1]));
+  }
+  return cases;
 }
 
 std::string TFortranWorkspace::Write(const std::string& name, const std::string& text) const {
