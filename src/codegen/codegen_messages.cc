@@ -19,6 +19,11 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"LabelOutsideCopy", LabelOutsideCopy(s, s, s)},
       {"NoFreeLabel", NoFreeLabel(s)},
       {"CaseProgress", CaseProgress(d, d)},
+      {"EndDoMissing", EndDoMissing()},
+      {"UnrollLoopMissing", UnrollLoopMissing(s, s)},
+      {"UnrollLoopNotCounted", UnrollLoopNotCounted(s, s)},
+      {"UnrollBoundChanged", UnrollBoundChanged(s, s, s)},
+      {"UnrollLoopLeft", UnrollLoopLeft(s, s)},
   });
 }
 
@@ -56,6 +61,29 @@ std::string NoFreeLabel(const std::string& region) {
 
 std::string CaseProgress(int32_t k, int32_t count) {
   return "Output Code " + std::to_string(k) + " / " + std::to_string(count);
+}
+
+std::string EndDoMissing() { return Sjis("文法解析エラー。ENDDOが見つからなかった。"); }
+
+std::string UnrollLoopMissing(const std::string& region, const std::string& name) {
+  return Sjis("リージョン ") + region + Sjis(" の unroll 変数 ") + name +
+         Sjis(" の DO ループがリージョンの中にありません。");
+}
+
+std::string UnrollLoopNotCounted(const std::string& region, const std::string& statement) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の unroll ループが、回数を数える DO ループではありません。 [") + statement + "]";
+}
+
+std::string UnrollBoundChanged(const std::string& region, const std::string& name,
+                               const std::string& statement) {
+  return Sjis("リージョン ") + region + Sjis(" の unroll ループの範囲の変数 ") + name +
+         Sjis(" が、ループの中で変わります。 [") + statement + "]";
+}
+
+std::string UnrollLoopLeft(const std::string& region, const std::string& statement) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の unroll ループの中に、ループを抜ける文があります。 [") + statement + "]";
 }
 
 }  // namespace codegen_messages

@@ -18,7 +18,6 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"VariedNamesMissing", VariedNamesMissing()},
       {"SubRegionEndMissing", SubRegionEndMissing()},
       {"NestedInUnroll", NestedInUnroll()},
-      {"LabelledDoUnroll", LabelledDoUnroll(s)},
       {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
       {"DummyProcedure", DummyProcedure(s, s)},
       {"NotATuningKind", NotATuningKind(s)},
@@ -50,11 +49,6 @@ std::string VariedNamesMissing() { return Sjis("varied の変数指定が見つ�
 std::string SubRegionEndMissing() { return Sjis("sub region endが見つかりません。"); }
 
 std::string NestedInUnroll() { return Sjis("Unroll内のRegionネストは、サポートしていません。"); }
-
-std::string LabelledDoUnroll(const std::string& statement) {
-  return Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
-         statement + "]";
-}
 
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement) {
   return Sjis("リージョンの中の文番号 ") + label +
