@@ -35,8 +35,7 @@ const TExample kExamples[] = {
     {"blas_gemv.f", false,
      "tuning drivers that declare copies of arrays bounded by * or by dummy arguments "
      "(A(LDA,*), X(*)) and give every input a value"},
-    {"freeform.f90", false,
-     "free-form output: VexnorScript.h and the generated files compile in free-form sources"},
+    {"freeform.f90", true, ""},
 };
 
 std::string ExamplePath(const std::string& file) {
