@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "codegen/call_site.h"
+#include "codegen/codegen_messages.h"
 #include "codegen/type_text.h"
 #include "codegen/unroll_plan.h"
 #include "codegen/unroll_writer.h"
@@ -189,7 +190,7 @@ bool StopsAt(const TGenContext& context, int32_t k, int32_t count) {
   if (k % 10 != 0) {
     return false;
   }
-  context.Reporter.ShowLine("Output Code " + std::to_string(k) + " / " + std::to_string(count));
+  context.Reporter.ShowLine(codegen_messages::CaseProgress(k, count));
   return context.Aborted();
 }
 

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace codegen_messages {
 
-std::string ProblemSizeMissing();  // parameter (N=)が設定されていません。
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
+
+std::string ProblemSizeMissing();                     // parameter (N=)が設定されていません。
 std::string CannotOpenSupportFile(const std::string& path);  // ファイル <path>が開けません。
 
 // A fitting region beyond the bounds of the fitting arrays; the region's
@@ -21,6 +27,8 @@ std::string LabelOutsideCopy(const std::string& region, const std::string& label
                              const std::string& statement);
 // リージョン <region> のケースに付ける文番号が足りません。
 std::string NoFreeLabel(const std::string& region);
+// Output Code <k> / <count>: the progress of a region's cases.
+std::string CaseProgress(int32_t k, int32_t count);
 
 // 文法解析エラー。ENDDOが見つからなかった。
 std::string EndDoMissing();

@@ -7,6 +7,30 @@ using platform::Sjis;
 
 namespace regions_messages {
 
+std::vector<platform::TMessageTemplate> Templates() {
+  const std::string& s = platform::kTextSlot;
+  const int32_t d = platform::kNumberSlot;
+  return platform::MessageTemplates({
+      {"NotAnIntegerConstant", NotAnIntegerConstant(s)},
+      {"SetTwice", SetTwice(s)},
+      {"SystemVariable", SystemVariable(s)},
+      {"RegionEndMissing", RegionEndMissing()},
+      {"VariedNamesMissing", VariedNamesMissing()},
+      {"SubRegionEndMissing", SubRegionEndMissing()},
+      {"NestedInUnroll", NestedInUnroll()},
+      {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
+      {"DummyProcedure", DummyProcedure(s, s)},
+      {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
+      {"NotATuningKind", NotATuningKind(s)},
+      {"BadRegionName", BadRegionName(s)},
+      {"TooManyVaried", TooManyVaried()},
+      {"VariedRangeReversed", VariedRangeReversed(s)},
+      {"TooManyCases", TooManyCases(d)},
+      {"SampledPointOutside", SampledPointOutside(d, d)},
+      {"SampledListCut", SampledListCut()},
+  });
+}
+
 std::string NotAnIntegerConstant(const std::string& statement) {
   return Sjis("Vexnor変数に整数定数以外が設定されています。 [") + statement + "]";
 }

@@ -3,8 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace regions_messages {
+
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
 
 std::string NotAnIntegerConstant(const std::string& statement);
 std::string SetTwice(const std::string& statement);

@@ -24,25 +24,8 @@
 
 namespace {
 
-// The lines of output whose text begins with "RESULT", also after
-// leading blanks (list-directed output starts with one), as printed.
-std::string ResultLines(const std::string& output) {
-  std::string lines;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) {
-      end = output.size();
-    }
-    std::string line = output.substr(start, end - start);
-    size_t text = line.find_first_not_of(' ');
-    if (text != std::string::npos && line.compare(text, 6, "RESULT") == 0) {
-      lines += line + "\n";
-    }
-    start = end + 1;
-  }
-  return lines;
-}
+using fortran::BestCases;
+using fortran::ResultLines;
 
 // The lines of the source that begin with "c RESULT", without the "c ".
 std::string ExpectedLines(const std::string& source) {
@@ -54,16 +37,6 @@ std::string ExpectedLines(const std::string& source) {
     }
   }
   return lines;
-}
-
-// The best cases a parameter file records for region name, in order.
-std::vector<int> BestCases(const std::string& file, const std::string& name) {
-  std::vector<int> cases;
-  std::regex record("\\(" + name + "_I\\s+(-?\\d+)");
-  for (std::sregex_iterator it(file.begin(), file.end(), record), end; it != end; ++it) {
-    cases.push_back(std::stoi((*it)[1]));
-  }
-  return cases;
 }
 
 // Writes the program file name into workspace, translates it and compiles

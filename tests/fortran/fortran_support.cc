@@ -1,6 +1,7 @@
 // Compiling and running Fortran under MPI for the tests.
 #include "fortran/fortran_support.h"
 
+#include <regex>
 #include <sstream>
 
 namespace fortran {
@@ -9,6 +10,26 @@ std::string IncludeFolder() { return std::string(VEXNOR_SOURCE_DIR) + "/vex_data
 
 std::string CompileCommand(const std::string& includeFolder) {
   return "mpif90 -fallow-argument-mismatch -I " + includeFolder;
+}
+
+std::string ResultLines(const std::string& output) {
+  std::string lines;
+  for (const std::string& line : Lines(output)) {
+    const size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, 6, "RESULT") == 0) {
+      lines += line + "\n";
+    }
+  }
+  return lines;
+}
+
+std::vector<int> BestCases(const std::string& file, const std::string& name) {
+  std::vector<int> cases;
+  std::regex record("\\(" + name + "_I\\s+(-?\\d+)");
+  for (std::sregex_iterator it(file.begin(), file.end(), record), end; it != end; ++it) {
+    cases.push_back(std::stoi((*it)[1]));
+  }
+  return cases;
 }
 
 std::string TFortranWorkspace::Write(const std::string& name, const std::string& text) const {

@@ -18,6 +18,13 @@ std::string IncludeFolder();
 // "mpif90 -fallow-argument-mismatch -I <include folder>".
 std::string CompileCommand(const std::string& includeFolder);
 
+// The lines of a program's output that begin with "RESULT", each with its
+// line end.
+std::string ResultLines(const std::string& output);
+
+// The best cases a parameter file records for region name, in order.
+std::vector<int> BestCases(const std::string& file, const std::string& name);
+
 // A fresh temporary folder in which Fortran files are written, compiled
 // and run; removed with the object.
 class TFortranWorkspace {
