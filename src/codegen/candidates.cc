@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "codegen/call_site.h"
+#include "codegen/processing_block.h"
 #include "codegen/type_text.h"
 #include "codegen/unroll_writer.h"
 #include "frontend/text.h"
@@ -253,6 +254,9 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
   for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
     const TToken& record = At(region, i);
     if (record.Script) {
+      if (IsProcessingBlockStart(*record.Script)) {
+        i = SubRegionEndOf(region, i);  // run around the call, or by the driver alone
+      }
       continue;
     }
     if (record.Kind == BangComment || record.Kind == ColumnComment) {

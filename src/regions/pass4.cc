@@ -10,12 +10,23 @@ TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList
     : TokenList(tokenList), ValList(valList), RegionList(regionList), Reporter(reporter) {}
 
 void TPass4::Run() {
+  // The sub regions open inside a setup block, the block's own included:
+  // its statement lines are statements of the tuning driver, not settings.
+  int32_t setupDepth = 0;
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
       continue;
     }
-    if (script->Kind == DirectiveKind::Statement) {
+    if (script->Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth > 0 || script->Kind == DirectiveKind::Setup)) {
+      ++setupDepth;
+    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
+      --setupDepth;
+    } else if (script->Mark == DirectiveMark::RegionEnd) {
+      setupDepth = 0;  // a block left open ends with its region
+    }
+    if (script->Kind == DirectiveKind::Statement && setupDepth == 0) {
       if (!script->Words.empty() && !ReadSystemVariable(script->Words[0])) {
         return;
       }

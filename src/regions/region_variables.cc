@@ -37,7 +37,8 @@ int32_t EnclosingLoop(const TTuneRegion& region) {
 // What the records met so far in a forward scan of a region's unit say of
 // the next one: whether it stands in a select sub region opened during the
 // scan (only one select sub region of a region runs in a case, so a write
-// there is not certain to happen), and whether it is assigned under a
+// there is not certain to happen), whether it stands in a setup block
+// (which only the tuning driver runs), and whether it is assigned under a
 // WHERE mask.
 class TScanState {
  public:
@@ -48,10 +49,10 @@ class TScanState {
     const TToken& t = At(region_, i);
     if (const TScript* script = t.Script.get()) {
       if (script->Mark == DirectiveMark::SubRegionStart) {
-        selects_ += script->Kind == DirectiveKind::Select ? 1 : 0;
-        open_.push_back(script->Kind == DirectiveKind::Select);
+        Count(script->Kind, 1);
+        open_.push_back(script->Kind);
       } else if (script->Mark == DirectiveMark::SubRegionEnd && !open_.empty()) {
-        selects_ -= open_.back() ? 1 : 0;
+        Count(open_.back(), -1);
         open_.pop_back();
       }
     }
@@ -62,6 +63,10 @@ class TScanState {
 
   // A write at the current record may not happen in every case.
   bool InAlternative() const { return selects_ > 0; }
+
+  // The current record belongs to a setup block: the region's copies in
+  // the generated routines and the program around it never run it.
+  bool InSetup() const { return setups_ > 0; }
 
   // A write that keeps part of the old value: an array element or section,
   // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
@@ -76,6 +81,14 @@ class TScanState {
   }
 
  private:
+  void Count(DirectiveKind kind, int32_t step) {
+    if (kind == DirectiveKind::Select) {
+      selects_ += step;
+    } else if (kind == DirectiveKind::Setup) {
+      setups_ += step;
+    }
+  }
+
   void StartStatement(int32_t a) {
     const TTokenList& list = *region_.TokenList;
     int32_t s = a;
@@ -113,8 +126,9 @@ class TScanState {
   }
 
   const TTuneRegion& region_;
-  std::vector<bool> open_;  // the sub regions opened during the scan; true for select
+  std::vector<DirectiveKind> open_;  // the sub regions opened during the scan
   int32_t selects_ = 0;
+  int32_t setups_ = 0;
   int32_t whereDepth_ = 0;
   int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
   int32_t maskedTo_ = -1;
@@ -177,7 +191,7 @@ void CollectRegionVars(TTuneRegion& region) {
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     inside.Step(i);
     const TToken& t = At(region, i);
-    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var)) {
+    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var) || inside.InSetup()) {
       continue;
     }
     if (ProvidedBySharedInclude(t.Var->Name)) {
@@ -244,7 +258,7 @@ void CollectRegionVars(TTuneRegion& region) {
         rescan(i);
       }
       const TToken& t = At(region, i);
-      if (t.Var == nullptr) {
+      if (t.Var == nullptr || after.InSetup()) {
         continue;
       }
       auto found = listed.find(t.Var);

@@ -151,6 +151,25 @@ TEST(Candidates, UnrollRegionCallsOneCandidatePerCase) {
       << w.Text;
 }
 
+// The pre-processing and setup statements run around the call and in the
+// tuning driver; no candidate repeats them, and the setup block does not
+// make its variables arguments.
+TEST(Candidates, UnrollCandidatesLeaveOutProcessingAndSetupBlocks) {
+  TWritten w("      subroutine s(n, a, x)\n      integer n, i, k\n      real a(n), x\n"
+             "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
+             "!Vexnor$ pripro sub region start\n      x = 2\n!Vexnor$ pripro sub region end\n"
+             "!Vexnor$ setup sub region start\n      k = 3\n      x = k\n"
+             "!Vexnor$ setup sub region end\n"
+             "      do i = 1, n\n        a(i) = x\n      enddo\n"
+             "!Vexnor$ install unroll (i) region end\n      end\n");
+  EXPECT_NE(w.Text.find("      subroutine Vexnor_Install1_1(n, a, x)\n      integer n\n"
+                        "      real a(n), x\n      integer i\n\n"
+                        "      do i = 1, n\n        a(i) = x\n      enddo\n\n      return\n"),
+            std::string::npos)
+      << w.Text;
+  EXPECT_EQ(w.Text.find("x = 2"), std::string::npos) << w.Text;
+}
+
 TEST(Candidates, NamesAvoidTheRegionsVariables) {
   TPipeline p("      subroutine s(a, im, t12)\n      real a(10)\n"
               "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"

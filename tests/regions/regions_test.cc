@@ -306,6 +306,19 @@ TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
   EXPECT_EQ(r.Reporter.Errors, 0);
 }
 
+// Only the tuning driver runs a setup block: what it reads or writes does
+// not decide what the region passes (j is passed because the region reads
+// it, k is not), and its statement lines are statements, not settings.
+TEST(Regions, ASetupBlockIsNoPartOfTheRegionsVariablesNorOfTheSettings) {
+  TRegions r("      subroutine s(a, n, m)\n      integer n, m, j, k\n      real*8 a(n)\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      j = 1\n      k = m\n!Vexnor$ m = 7\n!Vexnor$ setup sub region end\n"
+             "      a(j) = m\n!Vexnor$ static select region end\n      end\n");
+  EXPECT_EQ(r.Arguments(), "n,m,j,a");
+  EXPECT_EQ(r.Pass->SysVars.size(), 0u);
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
 TEST(Regions, DependenceOnTheUnrolledIndex) {
   TRegions r("      subroutine s(a, n)\n      integer n\n      real a(n), t\n"
              "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 4\n"
