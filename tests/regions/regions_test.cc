@@ -453,14 +453,42 @@ TEST(RegionSummary, ShowsTheRegionLineByLine) {
             "    varied i from 1 to 8\r\n"
             "  RefValStr = ( i, )\r\n"
             "  Case Count = 8\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n"
+            "  Driver defaults = ( n=size )\r\n");
+}
+
+// The values the tuning driver gives what the region reads or its copies'
+// declarations name: the problem size to N, to a lone bound (lda) and to
+// the first name of a DO loop's end (m); 1 to other numbers, blanks to
+// characters, .false. to logicals; nothing to what the region only writes.
+// The setup block's assignments, plain or as statement lines, follow.
+TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
+  TRegions r("      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, w)\n"
+             "      character*1 trans\n      integer m, n, lda, incx, k\n"
+             "      double precision alpha, a(lda,*), x(*), y(*), w(n)\n      logical done\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      k = 2\n!Vexnor$ alpha = 2.5d0\n!Vexnor$ setup sub region end\n"
+             "      if (.not. done .and. trans .eq. 'N') then\n        do j = 1, n\n"
+             "          do i = 1, m - 1\n"
+             "            y(i) = y(i) + alpha * a(i,j) * x(1 + (j-1)*incx)\n"
+             "            w(i) = 0\n"
+             "          end do\n        end do\n      end if\n"
+             "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(r.Reporter.Errors, 0);
+  const std::string summary = RegionSummary(r.Region());
+  EXPECT_NE(summary.find("    SubRegion Count = 0\r\n"
+                         "  Driver defaults = ( trans=' ', m=size, n=size, lda=size, incx=1, "
+                         "alpha=1, a=1, x=1, y=1, done=.false. )\r\n"
+                         "  Setup sets = ( k, alpha )\r\n"),
+            std::string::npos)
+      << summary;
 }
 
 TEST(RegionSummary, OfARegionWithoutEndAndOfSubRegions) {
   TRegions lost("!Vexnor$ install select region start\n      x = 1\n");
   EXPECT_EQ(RegionSummary(lost.Region()),
             "Install Define \r\n() \r\n  RefValStr = (  )\r\n  Case Count = 0\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n  Driver defaults = (  )\r\n");
   TRegions subs(REGION("!Vexnor$ select sub region start\n      x = 1\n!Vexnor$ select sub region end\n"
                        "!Vexnor$ select sub region start\n      x = 2\n!Vexnor$ select sub region end\n"));
   std::string summary = RegionSummary(subs.Region());
