@@ -3,6 +3,7 @@
 
 #include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "directives/script.h"
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
@@ -34,6 +35,9 @@ void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
       call += var.Var->Name + ",";
+      for (const std::string& bound : BoundArguments(region, *var.Var)) {
+        call += bound + ",";
+      }
     }
   }
   w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");

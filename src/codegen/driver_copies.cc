@@ -179,7 +179,7 @@ class TCopyWriter {
         continue;
       }
       if (typePart && record.Kind == Comma && i + 1 < end && IsDroppedAttribute(i + 1)) {
-        i = AttributeEnd(i + 1, end);
+        i = AttributeEnd(list_, i + 1, end);
         continue;
       }
       const std::string& source = record.SrcText;
@@ -198,25 +198,6 @@ class TCopyWriter {
     const TToken& record = At(i);
     return record.Kind == KwIntent || record.Kind == KwOptional || record.Kind == KwAllocatable ||
            record.Kind == KwPointer || SameText(record.Text, "value");
-  }
-
-  // The last record of the attribute at i: its keyword, or the ")" that
-  // closes its parenthesised part.
-  int32_t AttributeEnd(int32_t i, int32_t end) const {
-    if (i + 1 >= end || At(i + 1).Kind != LParen) {
-      return i;
-    }
-    int32_t depth = 0;
-    for (int32_t j = i + 1; j < end; ++j) {
-      const int32_t kind = At(j).Kind;
-      if (kind == LParen) {
-        ++depth;
-      }
-      if (kind == RParen && --depth == 0) {
-        return j;
-      }
-    }
-    return end - 1;
   }
 
   const TTuneRegion& region_;

@@ -8,6 +8,8 @@
 #include "codegen/driver_copies.h"
 #include "codegen/fitting_blocks.h"
 #include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
+#include "codegen/type_text.h"
 #include "frontend/declarations.h"
 #include "frontend/text.h"
 #include "regions/driver_inputs.h"
@@ -161,6 +163,7 @@ class TDriverWriter {
       w_.FoldedWithEnd("      subroutine Vexnor_ATexec" + kind_ + name_ +
                        "(Vexnor_Routines,N,iBestSw1)");
     }
+    WriteUseStatements(region_, w_);
     if (dynamic_) {
       // Called from Vexnor_SetParm with the region's name as it arrived
       // there, which is shorter than the list of all names.
@@ -201,6 +204,7 @@ class TDriverWriter {
         copies.push_back(entry.Var);
       }
     }
+    WriteKindConstants(region_, w_);
     WriteDriverCopies(region_, copies, dynamic_, w_);
     const std::vector<const TValData*> setupLocals = SetupLocals(region_);
     if (!setupLocals.empty()) {
@@ -404,7 +408,9 @@ class TDriverWriter {
   }
 
   // A Dynamic driver knows the problem size only as its argument N, so it
-  // hands N to the dispatcher for NX, NY and NZ too.
+  // hands N to the dispatcher for NX, NY and NZ too. An array of open shape
+  // is handed over with its copy's lower bounds and the problem size as
+  // upper bounds, so that the region sees it as large as the problem.
   std::string DispatcherCall() const {
     std::string call = "          call " + region_.RoutineName + "(";
     for (const TRegionVar& entry : region_.RegionVars) {
@@ -414,6 +420,9 @@ class TDriverWriter {
       const std::string& name = entry.Var->Name;
       const bool sizeName = dynamic_ && IsSizeName(name) && !SameText(name, "N");
       call += (sizeName ? std::string("N") : name) + ", ";
+      for (const std::string& bound : BoundArguments(region_, *entry.Var, size_)) {
+        call += bound + ", ";
+      }
     }
     return call + "iusw1)";
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "directives/script.h"
 #include "frontend/declarations.h"
@@ -174,6 +175,97 @@ class TLabelsAbove {
 
 }  // namespace
 
+namespace {
+
+// The records of a type part that give a kind: inside the parentheses after
+// a type keyword other than CHARACTER (REAL(8), REAL(KIND=DP)), and after
+// KIND= in those of CHARACTER.
+void KindSelectorNames(const TTuneRegion& region, const TValData& var,
+                       std::vector<TValData*>& names, std::unordered_set<TValData*>& seen) {
+  for (int32_t i = var.TypeStart; i >= 0 && i + 1 < var.TypeEnd; ++i) {
+    const int32_t kind = At(region, i).Kind;
+    const bool typeKeyword = kind == KwInteger || kind == KwReal || kind == KwLogical ||
+                             kind == KwComplex || kind == KwCharacter;
+    if (!typeKeyword || At(region, i + 1).Kind != LParen) {
+      continue;
+    }
+    bool selector = kind != KwCharacter;
+    for (int32_t j = i + 2, depth = 1; j < var.TypeEnd && depth > 0; ++j) {
+      const TToken& t = At(region, j);
+      depth += t.Kind == LParen ? 1 : t.Kind == RParen ? -1 : 0;
+      if (t.Kind == Comma && depth == 1) {
+        selector = kind != KwCharacter;
+      } else if (SameText(t.Text, "KIND") && At(region, j + 1).Kind == Assign) {
+        selector = true;
+      } else if (SameText(t.Text, "LEN") && At(region, j + 1).Kind == Assign) {
+        selector = false;
+      } else if (selector && t.Var != nullptr && seen.insert(t.Var).second) {
+        names.push_back(t.Var);
+      }
+    }
+  }
+}
+
+// The kind after the "_" of a literal (1.0_DP), or "".
+std::string LiteralKind(const TToken& t) {
+  if (t.Kind != IntConst && t.Kind != RealConst && t.Kind != StringConst) {
+    return "";
+  }
+  const size_t underscore = t.Text.rfind('_');
+  if (underscore == std::string::npos || underscore + 1 >= t.Text.size() ||
+      !IsNameChar(t.Text[underscore + 1]) || IsDigit(t.Text[underscore + 1])) {
+    return "";
+  }
+  return t.Text.substr(underscore + 1);
+}
+
+// Marks the named constants that give a kind to a declaration of the
+// region's variables or to a literal in the region, and the names a module
+// gives in their place: they become KindConstant entries, not passed.
+// listed maps every variable of RegionVars to its position.
+void MarkKindConstants(TTuneRegion& region,
+                       std::unordered_map<const TValData*, size_t>& listed) {
+  std::vector<TValData*> kinds;
+  std::unordered_set<TValData*> seen;
+  std::unordered_map<std::string, TValData*> unitNames;
+  const int32_t unit = At(region, region.StartIndex).Unit;
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    KindSelectorNames(region, *region.RegionVars[k].Var, kinds, seen);
+  }
+  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    const std::string name = LiteralKind(At(region, i));
+    if (name.empty()) {
+      continue;
+    }
+    if (unitNames.empty()) {
+      for (const auto& var : *region.ValList) {
+        if (var->Unit == unit) {
+          unitNames.emplace(UpperAscii(var->Name), var.get());
+        }
+      }
+    }
+    auto found = unitNames.find(UpperAscii(name));
+    if (found != unitNames.end() && seen.insert(found->second).second) {
+      kinds.push_back(found->second);
+    }
+  }
+  for (TValData* var : kinds) {
+    if (!var->IsParameter && var->DeclIndex >= 0) {
+      continue;  // a variable: the source does not compile
+    }
+    auto entry = listed.find(var);
+    if (entry == listed.end()) {
+      listed[var] = region.RegionVars.size();
+      region.RegionVars.push_back({var->Name, var, false, true});
+    } else {
+      region.RegionVars[entry->second].Passed = false;
+      region.RegionVars[entry->second].KindConstant = true;
+    }
+  }
+}
+
+}  // namespace
+
 bool ProvidedBySharedInclude(const std::string& name) {
   std::string upper = UpperAscii(name);
   return upper == "MYID" || upper == "IERR" || upper.rfind("VEXNOR_", 0) == 0 ||
@@ -325,6 +417,7 @@ void CollectRegionVars(TTuneRegion& region) {
     bring(var->TypeStart, var->TypeEnd);
     bring(var->DimStart, var->DimEnd);
   }
+  MarkKindConstants(region, listed);
 }
 
 // A selection by declaration position: at each passed entry, the later

@@ -44,6 +44,12 @@ std::string DummyProcedure(const std::string& name, const std::string& statement
          "]";
 }
 
+std::string AllocatesPassedArray(const std::string& name, const std::string& statement) {
+  return Sjis("配列 ") + name +
+         Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+         statement + "]";
+}
+
 std::string NotATuningKind(const std::string& directive) {
   return Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
          directive + "]";

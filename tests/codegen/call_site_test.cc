@@ -224,6 +224,18 @@ TEST(Case, ALabelOfAnotherSubRegionIsOutsideTheCase) {
   EXPECT_EQ(reporter.Errors, 1);
 }
 
+// An array of open shape is passed with the bounds it has at the call.
+TEST(CallSite, ArraysOfOpenShapePassTheirBounds) {
+  EXPECT_EQ(CallSite("      subroutine s(a, c)\n      real, intent(inout) :: a(:, 0:)\n"
+                     "      real, allocatable :: c(:)\n"
+                     "!Vexnor$ install select region start\n!Vexnor$ name shp\n"
+                     "      a(1, 0) = c(1)\n!Vexnor$ install select region end\n      end\n",
+                     CallSiteInCase),
+            "      call Vexnor_SetParm(1,'shp',N, iusw1_shp)\n"
+            "      call Vexnor_Installshp(a,lbound(a,1),ubound(a,1),lbound(a,2),uboun\n"
+            "     &d(a,2),c,lbound(c,1),ubound(c,1),iusw1_shp)\n");
+}
+
 // The block as written; the writer says whether it wrote one.
 std::string Block(const TTuneRegion& region, TProcessingKind which, TReporter& reporter) {
   bool wrote = false;

@@ -703,6 +703,36 @@ TEST(TuningRoutine, CopiesOfABlasStyleRoutineAndTheirInputs) {
   }
 }
 
+// The driver of a region with Fortran 90 declarations: the unit's USE
+// statements right after the heading, the constants that give kinds before
+// the copies, copies of open shape declared with NN and handed over with
+// their lower bounds and the problem size.
+TEST(TuningRoutine, ModernDeclarationsInTheDriver) {
+  TDrivers d("      subroutine work(n, a, b, c)\n      use kinds, only: sp\n"
+             "      integer, intent(in) :: n\n"
+             "      integer, parameter :: dp = kind(1.0d0), wp = dp, m = 3\n"
+             "      real(kind=wp), intent(inout) :: a(:)\n"
+             "      real(8), dimension(0:, :) :: b\n      real(sp), allocatable :: c(:)\n"
+             "!Vexnor$ Vexnor_ENDTUNESIZE = 50\n!Vexnor$ static select region start\n"
+             "      a(n) = b(0, 1) + c(1) + m\n!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(d.Pipeline.Reporter.Errors, 0);
+  const std::string driver = d.Driver();
+  EXPECT_TRUE(HasLines(driver, {"      subroutine Vexnor_ATexecStatic1(Vexnor_Routines)",
+                                "      use kinds, only : sp", "      character*7 Vexnor_Routines"}));
+  EXPECT_EQ(LocalCopies(driver),
+            (std::vector<std::string>{"      integer, parameter :: dp = kind(1.0d0)",
+                                      "      integer, parameter :: wp = dp", "      integer :: n",
+                                      "      integer m", "      parameter ( m = 3 )",
+                                      "      real(kind=wp) :: a(NN)",
+                                      "      real(8), dimension(0:NN,NN) :: b",
+                                      "      real(sp) :: c(NN)"}));
+  EXPECT_TRUE(HasLines(
+      driver,
+      {"          call Vexnor_Static1(n, m, a, lbound(a,1), iloop_n, b, lbound(b",
+       "     &,1), iloop_n, lbound(b,2), iloop_n, c, lbound(c,1), iloop_n, iusw",
+       "     &1)"}));
+}
+
 TEST(TuningRoutine, DynamicDispatcherCallGetsNForEverySizeName) {
   TDrivers d("      subroutine work(a, n, nx, ny, nz)\n      integer n, nx, ny, nz\n"
              "      real*8 a(nx, ny, nz)\n!Vexnor$ Vexnor_ENDTUNESIZE = 500\n"

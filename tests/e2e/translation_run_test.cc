@@ -203,7 +203,7 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis"),
+                                           "analysis", "modern_declarations"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {

@@ -369,6 +369,13 @@ TEST(Regions, RegionErrors) {
        "!Vexnor$ install unroll region start\n!Vexnor$ static select region start\n"
        "!Vexnor$ static select region end\n!Vexnor$ install unroll region end\n",
        Sjis("Unroll内のRegionネストは、サポートしていません。")},
+      {"AllocatesAPassedArray",
+       "      real, allocatable :: c(:)\n"
+       "!Vexnor$ static select region start\n      allocate(c(n))\n      c(1) = 0\n"
+       "!Vexnor$ static select region end\n",
+       Sjis("配列 ") + "c" +
+           Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+           "allocate(c(n))]"},
       {"NotATuningKind", "!Vexnor$ select region start\n!Vexnor$ select region end\n",
        Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
            "!Vexnor$ select region start]"},
