@@ -148,6 +148,23 @@ const TValData* LoopEndName(const TTokenList& list, int32_t doIndex) {
   return nullptr;
 }
 
+// The record at i, a variable's first in the region, gives it a value
+// before anything can read it: a whole-variable write (not an element)
+// by a statement of the region's outermost level, neither a logical IF
+// nor part of a select sub region, which may not run.
+bool WrittenFirst(const TTokenList& list, int32_t i, int32_t outerDepth, bool inSelect) {
+  const TToken& record = At(list, i);
+  if (record.Access != AccessKind::Write || inSelect || record.BlockDepth != outerDepth ||
+      KindAt(list, i + 1) == LParen || At(list, i + 1).Text == "%") {
+    return false;
+  }
+  int32_t first = StatementStart(list, i);
+  while (KindAt(list, first) == Label) {
+    ++first;
+  }
+  return KindAt(list, first) != KwIf && KindAt(list, first) != KwWhere;
+}
+
 TValueNeeds FindValueNeeds(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
   TValueNeeds needs;
@@ -157,12 +174,35 @@ TValueNeeds FindValueNeeds(const TTuneRegion& region) {
     }
   }
   const std::vector<int8_t> places = SetupPlaces(region);
+  int32_t outerDepth = -1;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    const TToken& record = At(list, i);
+    if (PlaceOf(places, region, i) == 0 && record.Kind != BangComment &&
+        record.Kind != ColumnComment && (outerDepth < 0 || record.BlockDepth < outerDepth)) {
+      outerDepth = record.BlockDepth;
+    }
+  }
+  std::unordered_set<const TValData*> met;
+  std::unordered_set<const TValData*> writtenFirst;
+  int32_t selects = 0;
+  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    const TToken& record = At(list, i);
+    if (const TScript* script = record.Script.get()) {
+      if (script->Kind == DirectiveKind::Select && script->Mark == DirectiveMark::SubRegionStart) {
+        ++selects;
+      } else if (script->Kind == DirectiveKind::Select &&
+                 script->Mark == DirectiveMark::SubRegionEnd && selects > 0) {
+        --selects;
+      }
+    }
     if (PlaceOf(places, region, i) != 0) {
       continue;
     }
-    const TToken& record = At(list, i);
-    if (record.Var != nullptr &&
+    if (record.Var != nullptr && met.insert(record.Var).second &&
+        WrittenFirst(list, i, outerDepth, selects > 0)) {
+      writtenFirst.insert(record.Var);
+    }
+    if (record.Var != nullptr && writtenFirst.count(record.Var) == 0 &&
         (record.Access == AccessKind::Read || record.Access == AccessKind::ReadWrite)) {
       needs.Read.insert(record.Var);
     }

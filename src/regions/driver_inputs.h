@@ -60,8 +60,9 @@ TRecordSpan CharacterLength(const TTokenList& list, const TValData& var);
 
 // The passed variables that need a value before the region runs, in the
 // order of RegionVars, with the value the driver gives them: those the
-// region reads outside its setup blocks and those that the declarations of
-// the copies name. Named constants the driver declares, derived types and
+// region reads outside its setup blocks, unless its first use there gives
+// it a value for certain, and those that the declarations of the copies
+// name. Named constants the driver declares, derived types and
 // procedures have none.
 std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region);
 

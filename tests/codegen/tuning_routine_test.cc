@@ -806,8 +806,7 @@ TEST(TuningRoutine, PreAndPostProcessingAroundTheTimedCall) {
              "!Vexnor$ postpro sub region end\n"
              "!Vexnor$ install select region end\n      end\n");
   EXPECT_TRUE(HasLines(d.Driver(),
-                       {"          NZ = iloop_n", "          a = 1", "",
-                        "c!Vexnor$ pripro sub region start",
+                       {"          NZ = iloop_n", "", "c!Vexnor$ pripro sub region start",
                         "      a = 0", "c!Vexnor$ pripro sub region end", "",
                         "          call MPI_BARRIER(MPI_COMM_WORLD, ierr)",
                         "          t1 = MPI_WTIME()", "", "          call Vexnor_Install1(a, iusw1)",

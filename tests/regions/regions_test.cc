@@ -468,13 +468,16 @@ TEST(RegionSummary, ShowsTheRegionLineByLine) {
 // declarations name: the problem size to N, to a lone bound (lda) and to
 // the first name of a DO loop's end (m); 1 to other numbers, blanks to
 // characters, .false. to logicals; nothing to what the region only writes.
-// The setup block's assignments, plain or as statement lines, follow.
+// A variable the region surely sets before it reads it (t) needs no
+// value; one it may not set (u) does. The setup block's assignments, plain
+// or as statement lines, follow.
 TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
-  TRegions r("      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, w)\n"
+  TRegions r("      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, w, t, u)\n"
              "      character*1 trans\n      integer m, n, lda, incx, k\n"
-             "      double precision alpha, a(lda,*), x(*), y(*), w(n)\n      logical done\n"
+             "      double precision alpha, a(lda,*), x(*), y(*), w(n), t, u\n      logical done\n"
              "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
              "      k = 2\n!Vexnor$ alpha = 2.5d0\n!Vexnor$ setup sub region end\n"
+             "      t = 0\n      if (done) u = 1\n      y(1) = t + u\n"
              "      if (.not. done .and. trans .eq. 'N') then\n        do j = 1, n\n"
              "          do i = 1, m - 1\n"
              "            y(i) = y(i) + alpha * a(i,j) * x(1 + (j-1)*incx)\n"
@@ -485,7 +488,7 @@ TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
   const std::string summary = RegionSummary(r.Region());
   EXPECT_NE(summary.find("    SubRegion Count = 0\r\n"
                          "  Driver defaults = ( trans=' ', m=size, n=size, lda=size, incx=1, "
-                         "alpha=1, a=1, x=1, y=1, done=.false. )\r\n"
+                         "alpha=1, a=1, x=1, y=1, u=1, done=.false. )\r\n"
                          "  Setup sets = ( k, alpha )\r\n"),
             std::string::npos)
       << summary;
