@@ -138,9 +138,26 @@ void WriteKindConstant(const TTuneRegion& region, const TValData& var,
   w.Folded("      integer, parameter :: " + var.Name + " = " + JoinedTexts(region, from, to));
 }
 
+// The generated routines need the unit's modules: for a kind that only a
+// module gives, or for a derived type in a declaration they copy.
+bool NeedsModules(const TTuneRegion& region) {
+  for (const TRegionVar& entry : region.RegionVars) {
+    const TValData& var = *entry.Var;
+    if (entry.KindConstant ? var.DeclIndex < 0
+                           : var.TypeStart >= 0 && (At(region, var.TypeStart).Kind == KwType ||
+                                                    SameText(At(region, var.TypeStart).Text, "CLASS"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void WriteUseStatements(const TTuneRegion& region, TCodeWriter& w) {
+  if (!NeedsModules(region)) {
+    return;
+  }
   const TTokenList& list = *region.TokenList;
   std::unordered_set<std::string> written;
   for (int32_t a = UnitStart(region); a < region.StartIndex; a = StatementEnd(list, a) + 1) {

@@ -28,9 +28,10 @@ int32_t AttributeEnd(const TTokenList& list, int32_t i, int32_t end);
 // The source text of the records from..to (exclusive), joined.
 std::string JoinSource(const TTuneRegion& region, int32_t from, int32_t to);
 
-// The USE statements of the region's unit, each once, so that a
-// generated routine knows the module names its copied declarations and
-// statements name (REAL(KIND=DP) with DP from a module).
+// The USE statements of the region's unit, each once, when a generated
+// routine needs the module names its copied declarations name: a kind that
+// only a module gives (REAL(KIND=DP) with DP from a module) or a derived
+// type.
 void WriteUseStatements(const TTuneRegion& region, TCodeWriter& w);
 
 // The named constants of the region's unit that give kinds to what the
