@@ -155,7 +155,8 @@ const TValData* LoopEndName(const TTokenList& list, int32_t doIndex) {
 bool WrittenFirst(const TTokenList& list, int32_t i, int32_t outerDepth, bool inSelect) {
   const TToken& record = At(list, i);
   if (record.Access != AccessKind::Write || inSelect || record.BlockDepth != outerDepth ||
-      KindAt(list, i + 1) == LParen || At(list, i + 1).Text == "%") {
+      KindAt(list, i + 1) == LParen ||
+      (i + 1 < static_cast<int32_t>(list.size()) && At(list, i + 1).Text == "%")) {
     return false;
   }
   int32_t first = StatementStart(list, i);
@@ -277,6 +278,9 @@ int32_t DimensionListOpen(const TTokenList& list, const TValData& var) {
 
 std::vector<TDimensionBounds> DimensionList(const TTokenList& list, int32_t open) {
   std::vector<TDimensionBounds> dims;
+  if (KindAt(list, open) != LParen) {
+    return dims;
+  }
   const int32_t close = CloseParen(list, open);
   int32_t start = open + 1;
   int32_t colon = -1;

@@ -227,26 +227,24 @@ void MarkKindConstants(TTuneRegion& region,
                        std::unordered_map<const TValData*, size_t>& listed) {
   std::vector<TValData*> kinds;
   std::unordered_set<TValData*> seen;
-  std::unordered_map<std::string, TValData*> unitNames;
-  const int32_t unit = At(region, region.StartIndex).Unit;
+  std::unordered_set<std::string> suffixes;
   for (size_t k = 0; k < region.RegionVars.size(); ++k) {
     KindSelectorNames(region, *region.RegionVars[k].Var, kinds, seen);
   }
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const std::string name = LiteralKind(At(region, i));
-    if (name.empty()) {
-      continue;
+    if (!name.empty()) {
+      suffixes.insert(UpperAscii(name));
     }
-    if (unitNames.empty()) {
-      for (const auto& var : *region.ValList) {
-        if (var->Unit == unit) {
-          unitNames.emplace(UpperAscii(var->Name), var.get());
-        }
-      }
-    }
-    auto found = unitNames.find(UpperAscii(name));
-    if (found != unitNames.end() && seen.insert(found->second).second) {
-      kinds.push_back(found->second);
+  }
+  // The kinds of literals, by name among the unit's variables; looked up
+  // only for the few regions that have such literals.
+  const int32_t unit = At(region, region.StartIndex).Unit;
+  for (size_t v = 0; v < region.ValList->size() && !suffixes.empty(); ++v) {
+    TValData* var = (*region.ValList)[v].get();
+    if (var->Unit == unit && suffixes.erase(UpperAscii(var->Name)) != 0 &&
+        seen.insert(var).second) {
+      kinds.push_back(var);
     }
   }
   for (TValData* var : kinds) {
