@@ -345,9 +345,7 @@ class TDriverWriter {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
-      const std::string value =
-          input.Value == TInputDefault::ProblemSize ? size_ : DefaultText(input.Value);
-      w_.Folded("          " + input.Var->Name + " = " + value);
+      w_.Folded("          " + input.Var->Name + " = " + ValueText(input, size_));
     }
     WriteProcessingBlock(region_, Setup, context_.Reporter, w_);
   }

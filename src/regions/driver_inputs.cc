@@ -2,6 +2,7 @@
 #include "regions/driver_inputs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <unordered_set>
 
@@ -366,6 +367,11 @@ std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region) {
       continue;
     }
     TInputDefault value = TInputDefault::One;
+    if (var->IsParameter && var->HasValue && std::isfinite(var->Value) &&
+        var->Type == ValType::Real) {
+      inputs.push_back({var, TInputDefault::SourceValue});
+      continue;
+    }
     switch (var->Type) {
       case ValType::Int:
         if (IsSizeName(var->Name) || (!var->IsArray && needs.Size.count(var) != 0)) {
@@ -432,13 +438,22 @@ std::vector<const TValData*> SetupLocals(const TTuneRegion& region) {
   return locals;
 }
 
-std::string DefaultText(TInputDefault value) {
-  switch (value) {
-    case TInputDefault::ProblemSize: return "size";
+std::string ValueText(const TDriverInput& input, const std::string& size) {
+  switch (input.Value) {
+    case TInputDefault::ProblemSize: return size;
     case TInputDefault::One: return "1";
     case TInputDefault::Blank: return "' '";
     case TInputDefault::False: return ".false.";
     case TInputDefault::AssumedLength: return std::to_string(kAssumedLength);
+    case TInputDefault::SourceValue: break;
   }
-  return "";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", input.Var->Value);
+  std::string value = text;
+  const size_t exponent = value.find('e');
+  if (exponent == std::string::npos) {
+    return value + "d0";
+  }
+  value[exponent] = 'd';
+  return value;
 }

@@ -16,8 +16,10 @@ constexpr int32_t kAssumedLength = 256;
 
 // The value an input of the region takes in the driver before each timed
 // call. Integers that are problem sizes, bound a copy on their own or end a
-// DO loop of the region take the problem size; other numbers 1.
-enum class TInputDefault : int8_t { ProblemSize, One, Blank, False, AssumedLength };
+// DO loop of the region take the problem size; other numbers 1; a named
+// constant that the driver declares as a variable (a real one) the value
+// the source gives it.
+enum class TInputDefault : int8_t { ProblemSize, One, Blank, False, AssumedLength, SourceValue };
 
 struct TDriverInput {
   const TValData* Var;
@@ -74,6 +76,6 @@ std::vector<std::string> SetupAssigned(const TTuneRegion& region);
 // driver declares them as its own.
 std::vector<const TValData*> SetupLocals(const TTuneRegion& region);
 
-// How the region summary shows a value: "size", "1", "' '", ".false." or
-// the assumed length.
-std::string DefaultText(TInputDefault value);
+// The value as the driver writes it, the problem size being size: "1",
+// "' '", ".false.", the assumed length or the constant's value (0.5d0).
+std::string ValueText(const TDriverInput& input, const std::string& size);

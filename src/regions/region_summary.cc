@@ -47,7 +47,7 @@ std::string RegionSummary(const TTuneRegion& region) {
   // What the tuning driver runs the region on.
   std::string defaults;
   for (const TDriverInput& input : DriverDefaults(region)) {
-    defaults += (defaults.empty() ? "" : ", ") + input.Var->Name + "=" + DefaultText(input.Value);
+    defaults += (defaults.empty() ? "" : ", ") + input.Var->Name + "=" + ValueText(input, "size");
   }
   out += "  Driver defaults = ( " + defaults + " )\r\n";
   std::string setup;

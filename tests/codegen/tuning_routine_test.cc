@@ -733,6 +733,17 @@ TEST(TuningRoutine, ModernDeclarationsInTheDriver) {
        "     &1)"}));
 }
 
+// A real named constant is a variable of the driver: it keeps the value
+// the source gives it, zero included.
+TEST(TuningRoutine, RealConstantsKeepTheirValues) {
+  TDrivers d("      subroutine work(x)\n      double precision x, zero, half\n"
+             "      parameter (zero = 0.0d0, half = 0.5d0)\n"
+             "!Vexnor$ Vexnor_ENDTUNESIZE = 50\n!Vexnor$ static select region start\n"
+             "      x = x * half + zero\n!Vexnor$ static select region end\n      end\n");
+  EXPECT_TRUE(HasLines(d.Driver(), {"          NZ = iloop_n", "          x = 1",
+                                    "          zero = 0d0", "          half = 0.5d0", ""}));
+}
+
 TEST(TuningRoutine, DynamicDispatcherCallGetsNForEverySizeName) {
   TDrivers d("      subroutine work(a, n, nx, ny, nz)\n      integer n, nx, ny, nz\n"
              "      real*8 a(nx, ny, nz)\n!Vexnor$ Vexnor_ENDTUNESIZE = 500\n"
