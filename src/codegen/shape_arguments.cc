@@ -65,8 +65,7 @@ std::vector<std::string> BoundDummies(const TTuneRegion& region, const TValData&
   return names;
 }
 
-void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var,
-                                   TCodeWriter& w) {
+void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var, TCodeWriter& w) {
   const std::vector<std::string> dummies = BoundDummies(region, var);
   std::string bounds = "      integer";
   for (size_t k = 0; k < dummies.size(); ++k) {
@@ -76,7 +75,8 @@ void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& va
 
   std::string type;
   for (int32_t i = var.TypeStart; i >= 0 && i < var.TypeEnd; ++i) {
-    if (At(region, i).Kind == Comma && i + 1 < var.TypeEnd && IsOpenShapeAttribute(At(region, i + 1))) {
+    if (At(region, i).Kind == Comma && i + 1 < var.TypeEnd &&
+        IsOpenShapeAttribute(At(region, i + 1))) {
       i = AttributeEnd(*region.TokenList, i + 1, var.TypeEnd);
       continue;
     }

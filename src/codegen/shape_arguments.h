@@ -33,5 +33,4 @@ std::vector<std::string> BoundDummies(const TTuneRegion& region, const TValData&
 // part without the attributes of an open shape (ALLOCATABLE, POINTER,
 // DIMENSION), its name and its dimensions, each open one bounded by its
 // dummies.
-void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var,
-                                   TCodeWriter& w);
+void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var, TCodeWriter& w);

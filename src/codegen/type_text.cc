@@ -143,9 +143,10 @@ void WriteKindConstant(const TTuneRegion& region, const TValData& var,
 bool NeedsModules(const TTuneRegion& region) {
   for (const TRegionVar& entry : region.RegionVars) {
     const TValData& var = *entry.Var;
-    if (entry.KindConstant ? var.DeclIndex < 0
-                           : var.TypeStart >= 0 && (At(region, var.TypeStart).Kind == KwType ||
-                                                    SameText(At(region, var.TypeStart).Text, "CLASS"))) {
+    if (entry.KindConstant
+            ? var.DeclIndex < 0
+            : var.TypeStart >= 0 && (At(region, var.TypeStart).Kind == KwType ||
+                                     SameText(At(region, var.TypeStart).Text, "CLASS"))) {
       return true;
     }
   }

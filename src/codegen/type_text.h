@@ -5,7 +5,6 @@
 #include <string>
 
 #include "codegen/code_writer.h"
-
 #include "regions/tune_region.h"
 
 // True when the type part of the variable's own declaration can be copied

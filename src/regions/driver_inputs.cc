@@ -218,8 +218,8 @@ TValueNeeds FindValueNeeds(const TTuneRegion& region) {
 }
 
 bool IsDerivedType(const TTokenList& list, const TValData& var) {
-  return var.TypeStart >= 0 && (KindAt(list, var.TypeStart) == KwType ||
-                                SameText(At(list, var.TypeStart).Text, "CLASS"));
+  return var.TypeStart >= 0 &&
+         (KindAt(list, var.TypeStart) == KwType || SameText(At(list, var.TypeStart).Text, "CLASS"));
 }
 
 // The name a statement line of a setup block assigns to (M = N, A(I) = 1),
@@ -247,8 +247,8 @@ std::string AssignedName(const std::string& statement) {
       ++at;
     }
   }
-  const bool assigns = at < text.size() && text[at] == '=' &&
-                       (at + 1 >= text.size() || text[at + 1] != '=');
+  const bool assigns =
+      at < text.size() && text[at] == '=' && (at + 1 >= text.size() || text[at + 1] != '=');
   return end > 0 && assigns ? text.substr(0, end) : "";
 }
 
@@ -311,7 +311,8 @@ std::vector<TDimensionBounds> DimensionList(const TTokenList& list, int32_t open
 }
 
 TRecordSpan CharacterLength(const TTokenList& list, const TValData& var) {
-  if (var.Type != ValType::Char || var.TypeStart < 0 || KindAt(list, var.TypeStart) != KwCharacter) {
+  if (var.Type != ValType::Char || var.TypeStart < 0 ||
+      KindAt(list, var.TypeStart) != KwCharacter) {
     return {};
   }
   int32_t at = var.TypeStart + 1;
@@ -381,10 +382,16 @@ std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region) {
         }
         break;
       case ValType::Real:
-      case ValType::Complex: break;
-      case ValType::Logic: value = TInputDefault::False; break;
-      case ValType::Char: value = TInputDefault::Blank; break;
-      default: continue;  // a procedure
+      case ValType::Complex:
+        break;
+      case ValType::Logic:
+        value = TInputDefault::False;
+        break;
+      case ValType::Char:
+        value = TInputDefault::Blank;
+        break;
+      default:
+        continue;  // a procedure
     }
     inputs.push_back({var, value});
   }
@@ -440,12 +447,18 @@ std::vector<const TValData*> SetupLocals(const TTuneRegion& region) {
 
 std::string ValueText(const TDriverInput& input, const std::string& size) {
   switch (input.Value) {
-    case TInputDefault::ProblemSize: return size;
-    case TInputDefault::One: return "1";
-    case TInputDefault::Blank: return "' '";
-    case TInputDefault::False: return ".false.";
-    case TInputDefault::AssumedLength: return std::to_string(kAssumedLength);
-    case TInputDefault::SourceValue: break;
+    case TInputDefault::ProblemSize:
+      return size;
+    case TInputDefault::One:
+      return "1";
+    case TInputDefault::Blank:
+      return "' '";
+    case TInputDefault::False:
+      return ".false.";
+    case TInputDefault::AssumedLength:
+      return std::to_string(kAssumedLength);
+    case TInputDefault::SourceValue:
+      break;
   }
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", input.Var->Value);

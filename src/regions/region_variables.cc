@@ -223,8 +223,7 @@ std::string LiteralKind(const TToken& t) {
 // region's variables or to a literal in the region, and the names a module
 // gives in their place: they become KindConstant entries, not passed.
 // listed maps every variable of RegionVars to its position.
-void MarkKindConstants(TTuneRegion& region,
-                       std::unordered_map<const TValData*, size_t>& listed) {
+void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, size_t>& listed) {
   std::vector<TValData*> kinds;
   std::unordered_set<TValData*> seen;
   std::unordered_set<std::string> suffixes;
