@@ -162,8 +162,8 @@ TAnalysedSource::TAnalysedSource(const std::string& source) {
   AnalyseDeclarations(List, Vars, Reporter);
 }
 
-TPipeline::TPipeline(const std::string& source) {
-  List = BuildTokenList(source, Reporter);
+TPipeline::TPipeline(const std::string& source, TSourceForm form) : Form(form) {
+  List = BuildTokenList(source, Reporter, form);
   AnalyseDeclarations(List, Vars, Reporter);
   ParseDirectives(List);
   Pass = std::make_unique<TPass4>(List, Vars, Regions, Reporter);
@@ -173,6 +173,7 @@ TPipeline::TPipeline(const std::string& source) {
 TGenContext ContextFor(const TPipeline& pipeline, TReporter& reporter) {
   TGenContext context(reporter);
   context.RegionList = &pipeline.Regions;
+  context.SourceForm = pipeline.Form;
   context.SysVars = pipeline.Pass->SysVars;
   return context;
 }

@@ -1,6 +1,8 @@
 // Call sites and case bodies.
 #include "codegen/call_site.h"
 
+#include <optional>
+
 #include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
 #include "codegen/shape_arguments.h"
@@ -75,21 +77,25 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
   w.Line(p + "endif");
 }
 
-// Turns the lines that begin in text into comments: a blank in column 1
-// becomes "c", and a line that begins with a digit (a statement label in
-// column 1) gets a "c" in front, so that the label stays whole. lineStart
-// tells whether text itself begins a line.
-std::string Commented(const std::string& text, bool lineStart) {
+// Turns the lines that begin in text into comments. In fixed form a blank
+// in column 1 becomes "c", and a line that begins with a digit (a statement
+// label in column 1) gets a "c" in front, so that the label stays whole. In
+// free form a blank in column 1 becomes "!", and a line that begins with
+// anything else but "!" gets a "!" in front. lineStart tells whether text
+// itself begins a line.
+std::string Commented(const std::string& text, bool lineStart, TSourceForm form) {
+  const bool fixed = form == TSourceForm::Fixed;
+  const char mark = fixed ? 'c' : '!';
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     bool starts = i == 0 ? lineStart : text[i - 1] == '\n';
     if (starts && text[i] == ' ') {
-      out += 'c';
+      out += mark;
       continue;
     }
-    if (starts && IsDigit(text[i])) {
-      out += 'c';
+    if (starts && (fixed ? IsDigit(text[i]) : text[i] != '\n' && text[i] != '!')) {
+      out += mark;
     }
     out += text[i];
   }
@@ -97,9 +103,14 @@ std::string Commented(const std::string& text, bool lineStart) {
 }
 
 // The region's lines turned into comments, directive lines kept, with the
-// debug prints its debug directives ask for.
+// debug prints its debug directives ask for. In free form a line that
+// grows past column 132 goes on in another comment line.
 void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
                         const std::string& indent, TCodeWriter& w) {
+  std::optional<TFittedLines> fitted;
+  if (w.Form() == TSourceForm::Free) {
+    fitted.emplace(w);
+  }
   bool lineStart = true;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const TToken& record = At(region, i);
@@ -113,7 +124,7 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       w.Raw(record.SrcText);
       lineStart = true;
     } else if (!record.SrcText.empty()) {
-      w.Raw(Commented(record.SrcText, lineStart));
+      w.Raw(Commented(record.SrcText, lineStart, w.Form()));
       lineStart = record.SrcText.back() == '\n';
     }
   }

@@ -7,6 +7,7 @@
 #include "codegen/processing_block.h"
 #include "codegen/shape_arguments.h"
 #include "codegen/type_text.h"
+#include "codegen/unroll_plan.h"
 #include "codegen/unroll_writer.h"
 #include "frontend/text.h"
 
@@ -150,7 +151,7 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
       line += ",";
     }
     const std::string dims = DimensionText(region, var);
-    uint32_t mask = state.MasksOf(var).DependMask & state.ActiveMask;
+    uint32_t mask = state.CopyMask(var);
     int32_t copies = mask == 0 ? 1 : DepthProduct(state, mask);
     for (int32_t h = 1; h <= copies; ++h) {
       if (h == 1) {
@@ -281,7 +282,7 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
       if (!record.SrcText.empty()) {
         w.Line();
       }
-    } else if (k == 1) {
+    } else if (k == 1 || state.Plain) {
       i = CopyStatement(region, w, i);
     } else if (record.Kind == KwDo) {
       i = WriteDoLoop(region, state, w, i, 0, 0);
@@ -300,12 +301,15 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
 void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
                            const TGenContext& context, TCodeWriter& w) {
   state.PrepareNames(region);
+  state.Reporter = &context.Reporter;
+  PlanUnrolling(region, state, context.Reporter);
   const std::string arguments = ArgumentList(region);
   for (int32_t k = 1; k <= region.CaseCount; ++k) {
     if (StopsAt(context, k, region.CaseCount)) {
       return;
     }
     state.SetCase(region, k);
+    state.ResetLabels(region);
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" + arguments +
              ")");
@@ -313,6 +317,7 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
     WriteKindConstants(region, w);
     WriteArgumentDeclarations(region, w);
     WriteLocalDeclarations(region, state, w);
+    WriteCopyDeclarations(region, state, w);
     WriteProcedureDeclarations(region, w);
     WriteSharedInclude(region, w);
     w.Line();

@@ -39,4 +39,27 @@ std::string NoFreeLabel(const std::string& region) {
   return Sjis("リージョン ") + region + Sjis(" のケースに付ける文番号が足りません。");
 }
 
+std::string EndDoMissing() { return Sjis("文法解析エラー。ENDDOが見つからなかった。"); }
+
+std::string UnrollLoopMissing(const std::string& region, const std::string& name) {
+  return Sjis("リージョン ") + region + Sjis(" の unroll 変数 ") + name +
+         Sjis(" の DO ループがリージョンの中にありません。");
+}
+
+std::string UnrollLoopNotCounted(const std::string& region, const std::string& statement) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の unroll ループが、回数を数える DO ループではありません。 [") + statement + "]";
+}
+
+std::string UnrollBoundChanged(const std::string& region, const std::string& name,
+                               const std::string& statement) {
+  return Sjis("リージョン ") + region + Sjis(" の unroll ループの範囲の変数 ") + name +
+         Sjis(" が、ループの中で変わります。 [") + statement + "]";
+}
+
+std::string UnrollLoopLeft(const std::string& region, const std::string& statement) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の unroll ループの中に、ループを抜ける文があります。 [") + statement + "]";
+}
+
 }  // namespace codegen_messages

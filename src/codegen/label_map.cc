@@ -87,7 +87,11 @@ std::string TLabelMap::SourceText(int32_t i) const {
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
     return record.SrcText;
   }
-  const std::string digits = std::to_string(NewLabel(at->second));
+  return RelabelledText(record, NewLabel(at->second));
+}
+
+std::string RelabelledText(const TToken& record, int32_t label) {
+  const std::string digits = std::to_string(label);
   const std::string& text = record.SrcText;
   size_t end = text.size();
   size_t start = end >= record.Text.size() ? end - record.Text.size() : 0;

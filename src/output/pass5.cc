@@ -123,22 +123,25 @@ void TPass5::Generate(int32_t& routineListLength) {
   context_.RoutineListLength = routineListLength;
 
   TStringSink control;
-  TCodeWriter controlWriter(control);
+  TCodeWriter controlWriter(control, context_.SourceForm);
   WriteControlRoutines(context_, AnyFitting, executableFolder_, controlWriter);
+  controlWriter.Flush();
   ControlFile.Write(control.Text());
   for (size_t k = 0; k < RegionList.size(); ++k) {
     context_.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
     TStringSink text;
-    TCodeWriter writer(text);
+    TCodeWriter writer(text, context_.SourceForm);
     WriteCandidates(*RegionList[k], context_, writer);
+    writer.Flush();
     FileOf(*RegionList[k]).Write(text.Text());
     if (context_.Aborted()) {
       return;
     }
   }
   TStringSink source;
-  TCodeWriter sourceWriter(source);
+  TCodeWriter sourceWriter(source, context_.SourceForm);
   WriteSource(TokenList, RegionList, context_, sourceWriter);
+  sourceWriter.Flush();
   SourceFile.Write(source.Text());
 }
 

@@ -27,11 +27,6 @@ std::string SubRegionEndMissing() { return Sjis("sub region endが見つかり�
 
 std::string NestedInUnroll() { return Sjis("Unroll内のRegionネストは、サポートしていません。"); }
 
-std::string LabelledDoUnroll(const std::string& statement) {
-  return Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
-         statement + "]";
-}
-
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement) {
   return Sjis("リージョンの中の文番号 ") + label +
          Sjis(" をリージョンの外の文が参照しています。リージョンの外に移してください。 [") + statement +

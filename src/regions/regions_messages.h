@@ -13,7 +13,6 @@ std::string RegionEndMissing();
 std::string VariedNamesMissing();
 std::string SubRegionEndMissing();
 std::string NestedInUnroll();
-std::string LabelledDoUnroll(const std::string& statement);
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
 

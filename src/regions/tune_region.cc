@@ -484,10 +484,6 @@ void TTuneRegion::MatchDoLoop(int32_t doIndex) {
       continue;
     }
     size_t k = static_cast<size_t>(u);
-    if (DescribeDoLoop(list, doIndex).Label != 0) {
-      // The candidates cannot unroll it yet; they would copy it unchanged.
-      ReportError(regions_messages::LabelledDoUnroll(StatementSource(list, doIndex)));
-    }
     DoToken[k] = list[static_cast<size_t>(doIndex)].get();
     IndexVarToken[k] = index;
     if (index->Var != nullptr) {

@@ -13,12 +13,13 @@
 
 namespace {
 
-std::string CallSite(const std::string& source, TCallSiteMode mode, bool debug = true) {
-  TPipeline p(source);
+std::string CallSite(const std::string& source, TCallSiteMode mode, bool debug = true,
+                     TSourceForm form = TSourceForm::Fixed) {
+  TPipeline p(source, form);
   TRecordingReporter reporter;
   TGenContext context = ContextFor(p, reporter);
   context.DebugFlag = debug;
-  return Written([&](TCodeWriter& w) { WriteCallSite(p.Region(), context, "", mode, w); });
+  return Written([&](TCodeWriter& w) { WriteCallSite(p.Region(), context, "", mode, w); }, form);
 }
 
 const char kMat[] =
@@ -46,6 +47,55 @@ TEST(CallSite, ALabelInColumnOneStaysWholeInTheCommentedCopy) {
       CallSiteFull);
   EXPECT_NE(out.find("\nc     go to 12345\nc12345 x = 1\nc1     continue\n"), std::string::npos)
       << out;
+}
+
+// In free form every line of the copy becomes a "!" comment, also one that
+// begins in column 1 with a letter or a label, and one that grows past
+// column 132 goes on in another; the pre-processing brackets and the debug
+// prints take the layout both forms accept.
+TEST(CallSite, FreeFormCommentsEveryLineWithBang) {
+  const std::string note = "call t(a) ! " + std::string(120, 'n');
+  const std::string out =
+      CallSite("subroutine s(a, n)\n  real :: a(n)\n  integer :: n\n"
+               "  !Vexnor$ install select region start\n!Vexnor$ name mat\n"
+               "!Vexnor$ pripro sub region start\ncount = 0\n!Vexnor$ pripro sub region end\n"
+               "  a(1) = n &\n\n     + 1  ! plus one\n" +
+                   note +
+                   "\n10 continue\n!Vexnor$ debug (bp)\n"
+                   "!Vexnor$ install select region end\nend subroutine\n",
+               CallSiteFull, true, TSourceForm::Free);
+  auto continued = [](const std::string& line) {
+    return line + std::string(72 - line.size(), ' ') + "&\n";
+  };
+  EXPECT_EQ(out, "      call Vexnor_SetParm(1,'mat',N, iusw1_mat)\n"
+                 "!!Vexnor$ pripro sub region start\n"
+                 "count = 0\n"
+                 "!!Vexnor$ pripro sub region end\n"
+                 "      call Vexnor_Installmat(a,n,iusw1_mat)\n"
+                 "  !Vexnor$ install select region start\n"
+                 "!Vexnor$ name mat\n"
+                 "!Vexnor$ pripro sub region start\n"
+                 "!count = 0\n"
+                 "!Vexnor$ pripro sub region end\n"
+                 "! a(1) = n &\n"
+                 "\n"
+                 "!    + 1  ! plus one\n"
+                 "!" +
+                     note.substr(0, 131) + "\n!" + note.substr(131) +
+                     "\n"
+                     "!10 continue\n"
+                     "!Vexnor$ debug (bp)\n"
+                     "      if(Vexnor_DEBUG .ge. 1)then\n"
+                     "        print *, \"myid: \",myid\n"
+                     "        print *, \"Install Routine: \",\"mat\"\n" +
+                     continued("        print *, \"Vexnor_STARTTUNESIZE: \",") +
+                     "     &      Vexnor_STARTTUNESIZE\n" +
+                     continued("        print *, \"Vexnor_ENDTUNESIZE: \",") +
+                     "     &      Vexnor_ENDTUNESIZE\n" +
+                     continued("        print *, \"Vexnor_SAMPDIST: \",") +
+                     "     &      Vexnor_SAMPDIST\n"
+                     "      endif\n"
+                     "!Vexnor$ install select region end\n");
 }
 
 TEST(CallSite, ModesLeaveOutTheirParts) {

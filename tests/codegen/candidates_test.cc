@@ -62,13 +62,17 @@ TEST(Candidates, ProceduresKeepTheirTypesAndExternalDeclarations) {
     const char* Body;
     std::vector<std::string> Lines;  // after the locals, before iusw1
   } cases[] = {
-      {"      logical lsame\n      external lsame\n", "      if (lsame(c, 'U')) k = 1\n",
+      {"      logical lsame\n      external lsame\n",
+       "      if (lsame(c, 'U')) k = 1\n",
        {"      logical lsame", "      external lsame"}},
-      {"      double precision fnorm, x(4)\n", "      t = fnorm(4, x)\n",
+      {"      double precision fnorm, x(4)\n",
+       "      t = fnorm(4, x)\n",
        {"      double precision fnorm"}},
-      {"      implicit double precision (f)\n", "      t = fnorm(4, t)\n",
+      {"      implicit double precision (f)\n",
+       "      t = fnorm(4, t)\n",
        {"      double precision fnorm"}},
-      {"      external g\n      intrinsic max\n", "      call h(g, max(k, 1))\n",
+      {"      external g\n      intrinsic max\n",
+       "      call h(g, max(k, 1))\n",
        {"      external g"}},
       {"", "      t = fnorm(4, t)\n", {}},
   };
@@ -103,36 +107,34 @@ TEST(Candidates, SelectRegionDispatcherHoldsEveryCase) {
       "      subroutine s(a, n)\n      integer n\n      real*8 a(n), t\n"
       "!Vexnor$ static select region start\n!Vexnor$ name sel\n!Vexnor$ varied (k) from 1 to 3\n"
       "      t = k\n      a(1) = t\n!Vexnor$ static select region end\n      end\n");
-  EXPECT_EQ(w.Text,
-            "      subroutine Vexnor_Staticsel(n, a, iusw1)\n"
-            "      integer n\n"
-            "      real*8 a(n)\n"
-            "      real*8 t\n"
-            "      integer iusw1\n"
-            "\n"
-            "      select case(iusw1)\n"
-            "        case(1)\n"
-            "          t = 1\n"
-            "          a(1) = t\n"
-            "        case(2)\n"
-            "          t = 2\n"
-            "          a(1) = t\n"
-            "        case(3)\n"
-            "          t = 3\n"
-            "          a(1) = t\n"
-            "      end select\n"
-            "\n"
-            "      return\n"
-            "      end\n"
-            "\n"
-            "\n");
+  EXPECT_EQ(w.Text, "      subroutine Vexnor_Staticsel(n, a, iusw1)\n"
+                    "      integer n\n"
+                    "      real*8 a(n)\n"
+                    "      real*8 t\n"
+                    "      integer iusw1\n"
+                    "\n"
+                    "      select case(iusw1)\n"
+                    "        case(1)\n"
+                    "          t = 1\n"
+                    "          a(1) = t\n"
+                    "        case(2)\n"
+                    "          t = 2\n"
+                    "          a(1) = t\n"
+                    "        case(3)\n"
+                    "          t = 3\n"
+                    "          a(1) = t\n"
+                    "      end select\n"
+                    "\n"
+                    "      return\n"
+                    "      end\n"
+                    "\n"
+                    "\n");
 }
 
-const char kUnroll[] =
-    "      subroutine s(a, n)\n      integer n\n      real a(n)\n"
-    "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 3\n"
-    "      do i = 1, n\n        a(i) = 0\n      enddo\n"
-    "!Vexnor$ install unroll (i) region end\n      end\n";
+const char kUnroll[] = "      subroutine s(a, n)\n      integer n\n      real a(n)\n"
+                       "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 3\n"
+                       "      do i = 1, n\n        a(i) = 0\n      enddo\n"
+                       "!Vexnor$ install unroll (i) region end\n      end\n";
 
 TEST(Candidates, UnrollRegionCallsOneCandidatePerCase) {
   TWritten w(kUnroll);
@@ -228,11 +230,12 @@ TEST(Candidates, NamesAvoidTheRegionsVariables) {
 // (2,1), (2,2), (2,3). A temporary that depends on both loops needs one copy
 // per combination of the two depths, declared four names to a line.
 TEST(Candidates, TemporariesGetOneCopyPerDepthFourToALine) {
-  TWritten w("      subroutine s(a, n)\n      integer n\n      real a(n)\n      real*8 t\n"
-             "!Vexnor$ install unroll (i, j) region start\n"
-             "!Vexnor$ varied (i) from 1 to 2\n!Vexnor$ varied (j) from 1 to 3\n"
-             "      do i = 1, n\n      do j = 1, n\n        t = a(i) + a(j)\n        a(i) = t\n"
-             "      enddo\n      enddo\n!Vexnor$ install unroll (i, j) region end\n      end\n");
+  TWritten w(
+      "      subroutine s(a, c, n)\n      integer n\n      real a(n), c(n,n)\n      real*8 t\n"
+      "!Vexnor$ install unroll (i, j) region start\n"
+      "!Vexnor$ varied (i) from 1 to 2\n!Vexnor$ varied (j) from 1 to 3\n"
+      "      do i = 1, n\n      do j = 1, n\n        t = a(i) + a(j)\n        c(i, j) = t\n"
+      "      enddo\n      enddo\n!Vexnor$ install unroll (i, j) region end\n      end\n");
   const char* const expected[] = {
       "      real*8 t\n",
       "      real*8 t, t2\n",
@@ -242,10 +245,11 @@ TEST(Candidates, TemporariesGetOneCopyPerDepthFourToALine) {
       "      real*8 t, t2, t3, t4\n      real*8 t5, t6\n",
   };
   for (int k = 1; k <= 6; ++k) {
-    std::string heading = "      subroutine Vexnor_Install1_" + std::to_string(k) + "(n, a)\n";
+    std::string heading = "      subroutine Vexnor_Install1_" + std::to_string(k) + "(n, a, c)\n";
     size_t at = w.Text.find(heading);
-    ASSERT_NE(at, std::string::npos) << k;
-    std::string declarations = heading + "      integer n\n      real a(n)\n" + expected[k - 1] + "\n";
+    ASSERT_NE(at, std::string::npos) << k << w.Text;
+    std::string declarations =
+        heading + "      integer n\n      real a(n), c(n,n)\n" + expected[k - 1] + "\n";
     EXPECT_EQ(w.Text.substr(at, declarations.size()), declarations) << k;
   }
   TUnrollState last(w.Pipeline.Region());
@@ -260,11 +264,11 @@ TEST(Candidates, LocalsKeepTheUnitsImplicitTypeAndNamedConstantsTheirType) {
              "!Vexnor$ static select region start\n      t = a(1)\n      a(2) = t * m\n"
              "!Vexnor$ static select region end\n      end\n");
   EXPECT_EQ(LinesStartingWith(w.Text, "      "),
-            (std::vector<std::string>{"      subroutine Vexnor_Static1(m, a, iusw1)", "      integer m",
-                                      "      real*8 a(m)", "      real*8 t", "      integer iusw1",
-                                      "      select case(iusw1)", "        case(1)",
-                                      "          t = a(1)", "          a(2) = t * m",
-                                      "      end select", "      return", "      end"}));
+            (std::vector<std::string>{
+                "      subroutine Vexnor_Static1(m, a, iusw1)", "      integer m",
+                "      real*8 a(m)", "      real*8 t", "      integer iusw1",
+                "      select case(iusw1)", "        case(1)", "          t = a(1)",
+                "          a(2) = t * m", "      end select", "      return", "      end"}));
 }
 
 TEST(Candidates, RegionsUsingSharedNamesIncludeTheSharedFile) {
@@ -278,10 +282,15 @@ TEST(Candidates, RegionsUsingSharedNamesIncludeTheSharedFile) {
 
 TEST(Candidates, LongLinesAreFoldedAtColumn72) {
   std::string longName(30, 'v');
-  TWritten w("      subroutine s(" + longName + "1, " + longName + "2)\n"
-             "      real*8 " + longName + "1, " + longName + "2\n"
+  TWritten w("      subroutine s(" + longName + "1, " + longName +
+             "2)\n"
+             "      real*8 " +
+             longName + "1, " + longName +
+             "2\n"
              "!Vexnor$ static select region start\n"
-             "      " + longName + "1 = " + longName + "2 + 1.0d0 * 2.0d0 ! a remark here\n"
+             "      " +
+             longName + "1 = " + longName +
+             "2 + 1.0d0 * 2.0d0 ! a remark here\n"
              "!Vexnor$ static select region end\n      end\n");
   size_t start = 0;
   while (start < w.Text.size()) {
@@ -293,12 +302,12 @@ TEST(Candidates, LongLinesAreFoldedAtColumn72) {
 }
 
 TEST(Candidates, ProgressLinesAndTheStopRequest) {
-  std::string source =
-      "      subroutine s(x)\n!Vexnor$ static select region start\n"
-      "!Vexnor$ varied (k) from 1 to 25\n      x = k\n!Vexnor$ static select region end\n      end\n";
+  std::string source = "      subroutine s(x)\n!Vexnor$ static select region start\n"
+                       "!Vexnor$ varied (k) from 1 to 25\n      x = k\n!Vexnor$ static select "
+                       "region end\n      end\n";
   TWritten w(source);
-  EXPECT_EQ(w.reporter.Lines, (std::vector<std::string>{"show: Output Code 10 / 25",
-                                                        "show: Output Code 20 / 25"}));
+  EXPECT_EQ(w.reporter.Lines,
+            (std::vector<std::string>{"show: Output Code 10 / 25", "show: Output Code 20 / 25"}));
   TPipeline p(source);
   TRecordingReporter reporter;
   bool abort = true;

@@ -4,9 +4,9 @@
 // regions, a varied parameter, pre- and post-processing, a cost rule and a
 // debug directive) and a run-time region moved by DynPefThis; one has
 // regions of every kind tuned through least-squares fits; two are programs
-// in the style of the reference BLAS; the small programs of everyday/ each
-// show one form of everyday Fortran and carry their expected lines as
-// "c RESULT" comments.
+// in the style of the reference BLAS; one is written in free form; the
+// small programs of everyday/ each show one form of everyday Fortran and
+// carry their expected lines as "c RESULT" comments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fortran/fortran_support.h"
@@ -187,6 +188,40 @@ TEST(Translation, ABlasStyleRoutineIsTunedOnInputsItsDriverDefines) {
         << build << "\n" << output;
     EXPECT_EQ(SetupPrints(output, false), (std::set<std::string>{"48 24 1 0.500"}))
         << build << "\n" << output;
+  }
+}
+
+// A free-form program: a module of kind parameters with an assumed-shape
+// function, implicit none, "::" declarations, an allocatable array,
+// statements in column 1 that begin with "c" or "C", statements continued
+// over blank and comment lines, and a region of every kind (an install
+// unroll region, a static select region whose varied parameter picks a
+// SELECT CASE branch, with pripro, postpro and debug directives, and a
+// run-time region moved by DynPefThis). Its transformed copy keeps the
+// extension .f90, compiles with the README's command, computes what the
+// untranslated program computes, and every region was tuned.
+TEST(Translation, AFreeFormProgramComputesWhatTheSourceComputes) {
+  const std::string name = "free_form_program.f90";
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/" + name);
+  ASSERT_FALSE(source.empty());
+  const std::string expected = UntranslatedResult(name, source);
+  ASSERT_FALSE(expected.empty());
+
+  fortran::TFortranWorkspace translated;
+  EXPECT_EQ(TranslatedResult(translated, name, source, {"-fcheck=all"}), expected);
+  // Two sizes of the install and the static region (2 cases each), and the
+  // one size the run-time region was tuned for (3 cases).
+  for (const auto& [file, region, sizes, cases] :
+       std::vector<std::tuple<std::string, std::string, size_t, int>>{
+           {"Vexnor_InstallfillParam.dat", "fill", 2, 2},
+           {"Vexnor_StaticscaleParam.dat", "scale", 2, 2},
+           {"Vexnor_DynamicdynParam.dat", "dyn", 1, 3}}) {
+    std::vector<int> best = BestCases(ReadFileBytes(translated.Path() + file), region);
+    EXPECT_EQ(best.size(), sizes) << region;
+    for (int k : best) {
+      EXPECT_GE(k, 1) << region;
+      EXPECT_LE(k, cases) << region;
+    }
   }
 }
 

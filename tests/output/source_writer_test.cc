@@ -7,11 +7,11 @@
 
 namespace {
 
-std::string Transformed(const std::string& source) {
-  TPipeline p(source);
+std::string Transformed(const std::string& source, TSourceForm form = TSourceForm::Fixed) {
+  TPipeline p(source, form);
   TRecordingReporter reporter;
   TGenContext context = ContextFor(p, reporter);
-  return Written([&](TCodeWriter& w) { WriteSource(p.List, p.Regions, context, w); });
+  return Written([&](TCodeWriter& w) { WriteSource(p.List, p.Regions, context, w); }, form);
 }
 
 const char kIncludes[] =
@@ -28,6 +28,29 @@ TEST(SourceWriter, CopiesASourceWithoutRegionsByteForByte) {
             "c     a program\n      program p\n      x = 1 ! set\n      select case (k)\n"
             "      end select\n      end\n\n" + std::string(kIncludes) +
                 "\n\n      subroutine s\n      end\n\n\n");
+}
+
+// A free-form source keeps its own lines (a statement in column 1 that
+// begins with "c" among them, and its last line without a line end); what
+// the translator writes into it compiles in free form.
+TEST(SourceWriter, FreeFormSourceGetsFreeFormCallSitesAndComments) {
+  EXPECT_EQ(Transformed("program p\n  implicit none\n  real :: x(4)\n  integer :: i\n"
+                        "  do i = 1, 4\n    !Vexnor$ call report(i)\n  end do\n"
+                        "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
+                        "!Vexnor$ varied (k) from 1 to 2\nx(1) = k\n"
+                        "!Vexnor$ static select region end\nend program p\n"
+                        "subroutine report(i)\ncall flush(6)\nend",
+                        TSourceForm::Free),
+            "program p\n  implicit none\n"
+            "      integer iusw1_sel\n"
+            "  real :: x(4)\n  integer :: i\n"
+            "  do i = 1, 4\n        call report(i)\n  end do\n"
+            "      call Vexnor_SetParm(2,'sel',N, iusw1_sel)\n"
+            "      call Vexnor_Staticsel(x,iusw1_sel)\n"
+            "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
+            "!Vexnor$ varied (k) from 1 to 2\n!x(1) = k\n"
+            "!Vexnor$ static select region end\nend program p\n\n" +
+                std::string(kIncludes) + "\nsubroutine report(i)\ncall flush(6)\nend");
 }
 
 TEST(SourceWriter, ASourceWithoutEndGetsNoIncludes) {

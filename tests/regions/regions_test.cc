@@ -397,11 +397,6 @@ TEST(Regions, RegionErrors) {
       {"SampledOutside",
        REGION("!Vexnor$ varied (i) from 1 to 4\n!Vexnor$ fitting least-squares 2 sampled (1, 5)\n"),
        Sjis("sampled の点 ") + "5" + Sjis(" がケース番号 1 から ") + "4" + Sjis(" の範囲にありません。")},
-      {"LabelledLoopUnrolled",
-       "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
-       "      do 10 i = 1, 4\n   10 continue\n!Vexnor$ install unroll (i) region end\n",
-       Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
-           "do 10 i = 1, 4]"},
       {"JumpIntoTheRegion",
        "      if (x .gt. 2) go to 20\n" REGION("   20 x = 1\n      go to 20\n")
        "      read (*, 20, err=20) x\n",
