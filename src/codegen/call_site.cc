@@ -5,6 +5,7 @@
 
 #include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "directives/script.h"
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
@@ -40,6 +41,9 @@ void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
       call += var.Var->Name + ",";
+      for (const std::string& bound : BoundArguments(region, *var.Var)) {
+        call += bound + ",";
+      }
     }
   }
   w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");
@@ -202,23 +206,6 @@ std::string Indented(const std::string& indent, const std::string& text) {
   return text.substr(0, lineEnd + 1) + indent + text.substr(lineEnd + 1);
 }
 
-int32_t SkipSubRegion(const TTuneRegion& region, int32_t j) {
-  int32_t depth = 0;
-  for (; j <= region.EndIndex; ++j) {
-    const TScript* script = At(region, j).Script.get();
-    if (script == nullptr) {
-      continue;
-    }
-    if (script->Mark == DirectiveMark::SubRegionStart) {
-      ++depth;
-    }
-    if (script->Mark == DirectiveMark::SubRegionEnd && --depth == 0) {
-      return j;
-    }
-  }
-  return region.EndIndex;
-}
-
 // What a case body is made of, in order: runs of the region's records to
 // copy (directive records among them are left out when written) and the
 // regions nested in it, which stand there as their call sites.
@@ -259,7 +246,7 @@ std::vector<TCasePiece> CasePieces(const TTuneRegion& region, const TSubRegion* 
         }
       }
     } else if (script->Mark == DirectiveMark::SubRegionStart) {
-      skipTo = SkipSubRegion(region, j);
+      skipTo = SubRegionEndOf(region, j);
     }
     if (skipTo >= j) {
       close(j);

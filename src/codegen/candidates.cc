@@ -5,6 +5,8 @@
 
 #include "codegen/call_site.h"
 #include "codegen/codegen_messages.h"
+#include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "codegen/type_text.h"
 #include "codegen/unroll_plan.h"
 #include "codegen/unroll_writer.h"
@@ -20,7 +22,8 @@ std::string DimensionText(const TTuneRegion& region, const TValData& var) {
   return var.DimStart >= 0 ? JoinSource(region, var.DimStart, var.DimEnd) : "";
 }
 
-// The argument names joined by ", ".
+// The argument names joined by ", ": an array of open shape is followed by
+// the dummies of its bounds.
 std::string ArgumentList(const TTuneRegion& region) {
   std::string list;
   for (const TRegionVar& entry : region.RegionVars) {
@@ -31,6 +34,9 @@ std::string ArgumentList(const TTuneRegion& region) {
       list += ", ";
     }
     list += entry.Var->Name;
+    for (const std::string& bound : BoundDummies(region, *entry.Var)) {
+      list += ", " + bound;
+    }
   }
   return list;
 }
@@ -66,6 +72,15 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
       continue;
     }
     const TValData& var = *entry.Var;
+    if (!OpenDimensions(region, var).empty()) {
+      if (!line.empty()) {
+        w.Folded(line);
+      }
+      line.clear();
+      started = false;
+      WriteExplicitShapeDeclaration(region, var, w);
+      continue;
+    }
     int32_t typeStart = CopiesDeclarationType(var) ? var.TypeStart : -1;
     if (!started || typeStart == -1 || typeStart != start) {
       if (!line.empty()) {
@@ -110,7 +125,7 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
   int32_t start = -1;
   bool started = false;
   for (const TRegionVar& entry : region.RegionVars) {
-    if (entry.Passed) {
+    if (entry.Passed || entry.KindConstant) {
       continue;
     }
     const TValData& var = *entry.Var;
@@ -213,6 +228,8 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
              (arguments.empty() ? "" : ", ") + "iusw1)");
+    WriteUseStatements(region, w);
+    WriteKindConstants(region, w);
     WriteArgumentDeclarations(region, w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
@@ -256,6 +273,9 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
   for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
     const TToken& record = At(region, i);
     if (record.Script) {
+      if (IsProcessingBlockStart(*record.Script)) {
+        i = SubRegionEndOf(region, i);  // run around the call, or by the driver alone
+      }
       continue;
     }
     if (record.Kind == BangComment || record.Kind == ColumnComment) {
@@ -295,6 +315,8 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" + arguments +
              ")");
+    WriteUseStatements(region, w);
+    WriteKindConstants(region, w);
     WriteArgumentDeclarations(region, w);
     WriteLocalDeclarations(region, state, w);
     WriteCopyDeclarations(region, state, w);

@@ -31,12 +31,18 @@ int32_t NestedRegionEnd(const TTokenList& list, int32_t i, int32_t last) {
   return last;
 }
 
+DirectiveKind KindOf(TProcessingKind which) {
+  return which == Pripro    ? DirectiveKind::Pripro
+         : which == Postpro ? DirectiveKind::Postpro
+                            : DirectiveKind::Setup;
+}
+
 }  // namespace
 
 std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessingKind which,
                                            bool* endMissing) {
   const TTokenList& list = *region.TokenList;
-  const DirectiveKind wanted = which == Pripro ? DirectiveKind::Pripro : DirectiveKind::Postpro;
+  const DirectiveKind wanted = KindOf(which);
   const int32_t last = std::min(region.EndIndex, static_cast<int32_t>(list.size()) - 1);
   std::vector<TRecordRange> ranges;
   int32_t i = region.StartIndex;
@@ -51,6 +57,10 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
       ++i;
       continue;
     }
+    if (script->Kind == DirectiveKind::Select) {
+      ++i;  // the blocks inside a select sub region are the region's own
+      continue;
+    }
     const bool taken = script->Kind == wanted;
     int32_t first = i + 1;
     auto take = [&](int32_t end) {
@@ -58,6 +68,7 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
         ranges.push_back({first, end - 1});
       }
     };
+    int32_t depth = 0;
     for (++i; i <= last; ++i) {
       const TScript* inner = ScriptAt(list, i);
       if (inner == nullptr) {
@@ -70,7 +81,9 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
         first = i + 1;
         continue;
       }
-      if (inner->Mark == DirectiveMark::SubRegionEnd) {
+      if (inner->Mark == DirectiveMark::SubRegionStart) {
+        ++depth;  // a sub region nested in the block belongs to it
+      } else if (inner->Mark == DirectiveMark::SubRegionEnd && depth-- == 0) {
         break;
       }
     }
@@ -96,15 +109,42 @@ bool WriteProcessingBlock(const TTuneRegion& region, TProcessingKind which, TRep
       const TToken& record = *(*region.TokenList)[static_cast<size_t>(i)];
       if (!record.Script) {
         statements += labels != nullptr ? labels->SourceText(i) : record.SrcText;
+      } else if (which == Setup && record.Script->Kind == DirectiveKind::Statement &&
+                 !record.Script->Words.empty()) {
+        statements += record.Script->Words[0] + "\n";
       }
     }
   }
   if (statements.empty()) {
     return false;
   }
-  const char* word = which == Pripro ? "pripro" : "postpro";
+  const char* word = which == Pripro ? "pripro" : which == Postpro ? "postpro" : "setup";
   w.LineF("c!Vexnor$ %s sub region start", word);
   w.Raw(statements);
   w.LineF("c!Vexnor$ %s sub region end", word);
   return true;
+}
+
+bool IsProcessingBlockStart(const TScript& script) {
+  return script.Mark == DirectiveMark::SubRegionStart &&
+         (script.Kind == DirectiveKind::Pripro || script.Kind == DirectiveKind::Postpro ||
+          script.Kind == DirectiveKind::Setup);
+}
+
+int32_t SubRegionEndOf(const TTuneRegion& region, int32_t start) {
+  const TTokenList& list = *region.TokenList;
+  int32_t depth = 0;
+  for (int32_t j = start; j <= region.EndIndex; ++j) {
+    const TScript* script = list[static_cast<size_t>(j)]->Script.get();
+    if (script == nullptr) {
+      continue;
+    }
+    if (script->Mark == DirectiveMark::SubRegionStart) {
+      ++depth;
+    }
+    if (script->Mark == DirectiveMark::SubRegionEnd && --depth == 0) {
+      return j;
+    }
+  }
+  return region.EndIndex;
 }

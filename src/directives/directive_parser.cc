@@ -84,6 +84,7 @@ DirectiveKind KeywordKind(const std::string& word) {
       {"debug", DirectiveKind::Debug},
       {"Vexnor_DynPefThis", DirectiveKind::DynPefThis},
       {"Number", DirectiveKind::Number},
+      {"setup", DirectiveKind::Setup},
   };
   return WordValue(word, kKeywords, DirectiveKind::Statement);
 }

@@ -82,13 +82,24 @@ void TPass4::Run() {
   }
   TScopeWalk scopes(TokenList);
   int32_t reach = -1;  // the end of the last outermost region
+  // The sub regions open inside a setup block, the block's own included:
+  // its statement lines are statements of the tuning driver, not settings.
+  int32_t setupDepth = 0;
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
     scopes.Step(i);
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
       continue;
     }
-    if (script->Kind == DirectiveKind::Statement) {
+    if (script->Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth > 0 || script->Kind == DirectiveKind::Setup)) {
+      ++setupDepth;
+    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
+      --setupDepth;
+    } else if (script->Mark == DirectiveMark::RegionEnd) {
+      setupDepth = 0;  // a block left open ends with its region
+    }
+    if (script->Kind == DirectiveKind::Statement && setupDepth == 0) {
       if (!script->Words.empty() && !ReadSystemVariable(script->Words[0])) {
         return;
       }

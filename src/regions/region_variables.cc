@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "directives/script.h"
 #include "frontend/declarations.h"
@@ -37,7 +38,8 @@ int32_t EnclosingLoop(const TTuneRegion& region) {
 // What the records met so far in a forward scan of a region's unit say of
 // the next one: whether it stands in a select sub region opened during the
 // scan (only one select sub region of a region runs in a case, so a write
-// there is not certain to happen), and whether it is assigned under a
+// there is not certain to happen), whether it stands in a setup block
+// (which only the tuning driver runs), and whether it is assigned under a
 // WHERE mask.
 class TScanState {
  public:
@@ -48,10 +50,10 @@ class TScanState {
     const TToken& t = At(region_, i);
     if (const TScript* script = t.Script.get()) {
       if (script->Mark == DirectiveMark::SubRegionStart) {
-        selects_ += script->Kind == DirectiveKind::Select ? 1 : 0;
-        open_.push_back(script->Kind == DirectiveKind::Select);
+        Count(script->Kind, 1);
+        open_.push_back(script->Kind);
       } else if (script->Mark == DirectiveMark::SubRegionEnd && !open_.empty()) {
-        selects_ -= open_.back() ? 1 : 0;
+        Count(open_.back(), -1);
         open_.pop_back();
       }
     }
@@ -62,6 +64,10 @@ class TScanState {
 
   // A write at the current record may not happen in every case.
   bool InAlternative() const { return selects_ > 0; }
+
+  // The current record belongs to a setup block: the region's copies in
+  // the generated routines and the program around it never run it.
+  bool InSetup() const { return setups_ > 0; }
 
   // A write that keeps part of the old value: an array element or section,
   // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
@@ -76,6 +82,14 @@ class TScanState {
   }
 
  private:
+  void Count(DirectiveKind kind, int32_t step) {
+    if (kind == DirectiveKind::Select) {
+      selects_ += step;
+    } else if (kind == DirectiveKind::Setup) {
+      setups_ += step;
+    }
+  }
+
   void StartStatement(int32_t a) {
     const TTokenList& list = *region_.TokenList;
     int32_t s = a;
@@ -113,8 +127,9 @@ class TScanState {
   }
 
   const TTuneRegion& region_;
-  std::vector<bool> open_;  // the sub regions opened during the scan; true for select
+  std::vector<DirectiveKind> open_;  // the sub regions opened during the scan
   int32_t selects_ = 0;
+  int32_t setups_ = 0;
   int32_t whereDepth_ = 0;
   int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
   int32_t maskedTo_ = -1;
@@ -160,6 +175,94 @@ class TLabelsAbove {
 
 }  // namespace
 
+namespace {
+
+// The records of a type part that give a kind: inside the parentheses after
+// a type keyword other than CHARACTER (REAL(8), REAL(KIND=DP)), and after
+// KIND= in those of CHARACTER.
+void KindSelectorNames(const TTuneRegion& region, const TValData& var,
+                       std::vector<TValData*>& names, std::unordered_set<TValData*>& seen) {
+  for (int32_t i = var.TypeStart; i >= 0 && i + 1 < var.TypeEnd; ++i) {
+    const int32_t kind = At(region, i).Kind;
+    const bool typeKeyword = kind == KwInteger || kind == KwReal || kind == KwLogical ||
+                             kind == KwComplex || kind == KwCharacter;
+    if (!typeKeyword || At(region, i + 1).Kind != LParen) {
+      continue;
+    }
+    bool selector = kind != KwCharacter;
+    for (int32_t j = i + 2, depth = 1; j < var.TypeEnd && depth > 0; ++j) {
+      const TToken& t = At(region, j);
+      depth += t.Kind == LParen ? 1 : t.Kind == RParen ? -1 : 0;
+      if (t.Kind == Comma && depth == 1) {
+        selector = kind != KwCharacter;
+      } else if (SameText(t.Text, "KIND") && At(region, j + 1).Kind == Assign) {
+        selector = true;
+      } else if (SameText(t.Text, "LEN") && At(region, j + 1).Kind == Assign) {
+        selector = false;
+      } else if (selector && t.Var != nullptr && seen.insert(t.Var).second) {
+        names.push_back(t.Var);
+      }
+    }
+  }
+}
+
+// The kind after the "_" of a literal (1.0_DP), or "".
+std::string LiteralKind(const TToken& t) {
+  if (t.Kind != IntConst && t.Kind != RealConst && t.Kind != StringConst) {
+    return "";
+  }
+  const size_t underscore = t.Text.rfind('_');
+  if (underscore == std::string::npos || underscore + 1 >= t.Text.size() ||
+      !IsNameChar(t.Text[underscore + 1]) || IsDigit(t.Text[underscore + 1])) {
+    return "";
+  }
+  return t.Text.substr(underscore + 1);
+}
+
+// Marks the named constants that give a kind to a declaration of the
+// region's variables or to a literal in the region, and the names a module
+// gives in their place: they become KindConstant entries, not passed.
+// listed maps every variable of RegionVars to its position.
+void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, size_t>& listed) {
+  std::vector<TValData*> kinds;
+  std::unordered_set<TValData*> seen;
+  std::unordered_set<std::string> suffixes;
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    KindSelectorNames(region, *region.RegionVars[k].Var, kinds, seen);
+  }
+  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    const std::string name = LiteralKind(At(region, i));
+    if (!name.empty()) {
+      suffixes.insert(UpperAscii(name));
+    }
+  }
+  // The kinds of literals, by name among the unit's variables; looked up
+  // only for the few regions that have such literals.
+  const int32_t unit = At(region, region.StartIndex).Unit;
+  for (size_t v = 0; v < region.ValList->size() && !suffixes.empty(); ++v) {
+    TValData* var = (*region.ValList)[v].get();
+    if (var->Unit == unit && suffixes.erase(UpperAscii(var->Name)) != 0 &&
+        seen.insert(var).second) {
+      kinds.push_back(var);
+    }
+  }
+  for (TValData* var : kinds) {
+    if (!var->IsParameter && var->DeclIndex >= 0) {
+      continue;  // a variable: the source does not compile
+    }
+    auto entry = listed.find(var);
+    if (entry == listed.end()) {
+      listed[var] = region.RegionVars.size();
+      region.RegionVars.push_back({var->Name, var, false, true});
+    } else {
+      region.RegionVars[entry->second].Passed = false;
+      region.RegionVars[entry->second].KindConstant = true;
+    }
+  }
+}
+
+}  // namespace
+
 bool ProvidedBySharedInclude(const std::string& name) {
   std::string upper = UpperAscii(name);
   return upper == "MYID" || upper == "IERR" || upper.rfind("VEXNOR_", 0) == 0 ||
@@ -177,7 +280,7 @@ void CollectRegionVars(TTuneRegion& region) {
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     inside.Step(i);
     const TToken& t = At(region, i);
-    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var)) {
+    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var) || inside.InSetup()) {
       continue;
     }
     if (ProvidedBySharedInclude(t.Var->Name)) {
@@ -244,7 +347,7 @@ void CollectRegionVars(TTuneRegion& region) {
         rescan(i);
       }
       const TToken& t = At(region, i);
-      if (t.Var == nullptr) {
+      if (t.Var == nullptr || after.InSetup()) {
         continue;
       }
       auto found = listed.find(t.Var);
@@ -311,6 +414,7 @@ void CollectRegionVars(TTuneRegion& region) {
     bring(var->TypeStart, var->TypeEnd);
     bring(var->DimStart, var->DimEnd);
   }
+  MarkKindConstants(region, listed);
 }
 
 // A selection by declaration position: at each passed entry, the later

@@ -12,7 +12,8 @@
 // Fills RegionVars from the names the region reads and writes: passed when
 // read inside, written inside and read after it, or a dummy argument; a
 // written variable that is not read afterwards becomes a local (not Passed).
-// Passed arrays bring the variables their declarations need.
+// Passed arrays bring the variables their declarations need. Named
+// constants that give a kind are KindConstant entries, never passed.
 void CollectRegionVars(TTuneRegion& region);
 
 // True for a name that the shared include file VexnorScript.h declares:

@@ -21,6 +21,7 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
       {"DummyProcedure", DummyProcedure(s, s)},
       {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
+      {"AllocatesPassedArray", AllocatesPassedArray(s, s)},
       {"NotATuningKind", NotATuningKind(s)},
       {"BadRegionName", BadRegionName(s)},
       {"TooManyVaried", TooManyVaried()},
@@ -67,6 +68,12 @@ std::string DummyProcedure(const std::string& name, const std::string& statement
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
          "]";
+}
+
+std::string AllocatesPassedArray(const std::string& name, const std::string& statement) {
+  return Sjis("配列 ") + name +
+         Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+         statement + "]";
 }
 
 std::string NotATuningKind(const std::string& directive) {

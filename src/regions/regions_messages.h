@@ -22,6 +22,10 @@ std::string NestedInUnroll();
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
 std::string ProblemSizeUndeclared(const std::string& region);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
+
+// A passed array of open shape that the region allocates or deallocates:
+// the generated routines receive it with fixed bounds.
+std::string AllocatesPassedArray(const std::string& name, const std::string& statement);
 std::string NotATuningKind(const std::string& directive);
 std::string BadRegionName(const std::string& name);
 std::string TooManyVaried();

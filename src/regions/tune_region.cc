@@ -7,6 +7,7 @@
 #include "frontend/do_loops.h"
 #include "frontend/labels.h"
 #include "frontend/text.h"
+#include "regions/driver_inputs.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
 
@@ -114,6 +115,36 @@ void TTuneRegion::CheckDummyProcedures() {
     if (var != nullptr && isDummyProcedure(*var) && reported.insert(var).second) {
       ReportError(regions_messages::DummyProcedure(var->Name, StatementSource(list, i)));
     }
+  }
+}
+
+// The generated routines receive a passed array of open shape (A(:),
+// allocatable or pointer) with the bounds it has when the region starts:
+// the region may not give it others.
+void TTuneRegion::CheckAllocatedArguments() {
+  const TTokenList& list = *TokenList;
+  std::unordered_set<const TValData*> open;
+  for (const TRegionVar& entry : RegionVars) {
+    const int32_t paren = entry.Passed ? DimensionListOpen(list, *entry.Var) : -1;
+    if (paren < 0) {
+      continue;
+    }
+    for (const TDimensionBounds& dim : DimensionList(list, paren)) {
+      if (dim.Upper.Empty()) {
+        open.insert(entry.Var);
+      }
+    }
+  }
+  for (int32_t a = StartIndex; a < EndIndex && !open.empty();) {
+    const int32_t b = StatementEnd(list, a);
+    const int32_t kind = list[static_cast<size_t>(a)]->Kind;
+    for (int32_t i = a; i < b && (kind == KwAllocate || kind == KwDeallocate); ++i) {
+      const TValData* var = list[static_cast<size_t>(i)]->Var;
+      if (var != nullptr && open.erase(var) != 0) {
+        ReportError(regions_messages::AllocatesPassedArray(var->Name, StatementSource(list, a)));
+      }
+    }
+    a = b + 1;
   }
 }
 
@@ -262,6 +293,7 @@ bool TTuneRegion::WalkGeneral() {
   }
   CollectRegionVars(*this);
   CheckDummyProcedures();
+  CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;
@@ -396,6 +428,7 @@ bool TTuneRegion::WalkUnroll() {
   }
   CollectRegionVars(*this);
   CheckDummyProcedures();
+  CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;

@@ -326,6 +326,18 @@ TEST(Case, ALabelOfAnotherSubRegionIsOutsideTheCase) {
   EXPECT_EQ(reporter.Errors, 1);
 }
 
+// An array of open shape is passed with the bounds it has at the call.
+TEST(CallSite, ArraysOfOpenShapePassTheirBounds) {
+  EXPECT_EQ(CallSite("      subroutine s(a, c)\n      real, intent(inout) :: a(:, 0:)\n"
+                     "      real, allocatable :: c(:)\n"
+                     "!Vexnor$ install select region start\n!Vexnor$ name shp\n"
+                     "      a(1, 0) = c(1)\n!Vexnor$ install select region end\n      end\n",
+                     CallSiteInCase),
+            "      call Vexnor_SetParm(1,'shp',N, iusw1_shp)\n"
+            "      call Vexnor_Installshp(a,lbound(a,1),ubound(a,1),lbound(a,2),uboun\n"
+            "     &d(a,2),c,lbound(c,1),ubound(c,1),iusw1_shp)\n");
+}
+
 TEST(ProcessingBlock, CollectsEveryBlockOfItsKind) {
   TPipeline p(
       "      subroutine s(x)\n!Vexnor$ static select region start\n"
@@ -347,6 +359,38 @@ TEST(ProcessingBlock, CollectsEveryBlockOfItsKind) {
                   "!Vexnor$ pripro sub region end\n      x = 1\n!Vexnor$ static select region end\n"
                   "      end\n");
   EXPECT_EQ(Block(empty.Region(), Pripro, reporter), "");
+}
+
+// A setup block takes its statements and its "!Vexnor$" statement lines,
+// also inside a select sub region, with the sub regions nested in it; the
+// blocks of a region nested in the region belong to that region.
+TEST(ProcessingBlock, SetupBlocksFollowTheSubRegionRules) {
+  TPipeline p(
+      "      subroutine s(x, m)\n!Vexnor$ static select region start\n"
+      "!Vexnor$ setup sub region start\n      m = 4\n!Vexnor$ x = 2.5d0\n"
+      "!Vexnor$ select sub region start\n      x = x + m\n!Vexnor$ select sub region end\n"
+      "!Vexnor$ setup sub region end\n"
+      "!Vexnor$ select sub region start\n!Vexnor$ setup sub region start\n      m = 5\n"
+      "!Vexnor$ setup sub region end\n      x = m\n!Vexnor$ select sub region end\n"
+      "!Vexnor$ install select region start\n!Vexnor$ setup sub region start\n      m = 6\n"
+      "!Vexnor$ setup sub region end\n      x = 1\n!Vexnor$ install select region end\n"
+      "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(p.Regions.size(), 2u) << testing::PrintToString(p.Reporter.Lines);
+  TRecordingReporter reporter;
+  EXPECT_EQ(Block(p.Region(), TProcessingKind::Setup, reporter),
+            "c!Vexnor$ setup sub region start\n      m = 4\n      x = 2.5d0\n      x = x + m\n"
+            "      m = 5\nc!Vexnor$ setup sub region end\n");
+  EXPECT_EQ(Block(p.Region(), Pripro, reporter), "");
+  EXPECT_EQ(Block(p.Region(1), TProcessingKind::Setup, reporter),
+            "c!Vexnor$ setup sub region start\n      m = 6\nc!Vexnor$ setup sub region end\n");
+  EXPECT_EQ(reporter.Errors, 0);
+
+  TPipeline open("      subroutine s(m)\n!Vexnor$ static select region start\n"
+                 "!Vexnor$ setup sub region start\n      m = 4\n"
+                 "!Vexnor$ static select region end\n      end\n");
+  Block(open.Region(), TProcessingKind::Setup, reporter);
+  EXPECT_EQ(reporter.Lines,
+            std::vector<std::string>{"error: " + platform::Sjis("sub region endが見つかりません。")});
 }
 
 }  // namespace

@@ -171,6 +171,66 @@ TEST(Candidates, UnrollRegionCallsOneCandidatePerCase) {
       << w.Text;
 }
 
+// The pre-processing and setup statements run around the call and in the
+// tuning driver; no candidate repeats them, and the setup block does not
+// make its variables arguments.
+TEST(Candidates, UnrollCandidatesLeaveOutProcessingAndSetupBlocks) {
+  TWritten w("      subroutine s(n, a, x)\n      integer n, i, k\n      real a(n), x\n"
+             "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
+             "!Vexnor$ pripro sub region start\n      x = 2\n!Vexnor$ pripro sub region end\n"
+             "!Vexnor$ setup sub region start\n      k = 3\n      x = k\n"
+             "!Vexnor$ setup sub region end\n"
+             "      do i = 1, n\n        a(i) = x\n      enddo\n"
+             "!Vexnor$ install unroll (i) region end\n      end\n");
+  EXPECT_NE(w.Text.find("      subroutine Vexnor_Install1_1(n, a, x)\n      integer n\n"
+                        "      real a(n), x\n      integer i\n\n"
+                        "      do i = 1, n\n        a(i) = x\n      enddo\n\n      return\n"),
+            std::string::npos)
+      << w.Text;
+  EXPECT_EQ(w.Text.find("x = 2"), std::string::npos) << w.Text;
+}
+
+// Declarations of Fortran 90: the unit's USE statements come first, then
+// the named constants that give kinds, with their expressions (WP after the
+// DP it names; DP2 only for a literal's kind); a constant that gives no
+// kind (M) stays an argument. Arrays of open shape arrive with their bounds
+// and are declared explicit-shape with them, without ALLOCATABLE or
+// DIMENSION.
+const char kModern[] =
+    "      subroutine work(n, a, b, c)\n      use kinds, only: sp\n"
+    "      integer, intent(in) :: n\n"
+    "      integer, parameter :: dp = kind(1.0d0), wp = dp, m = 3, dp2 = 8\n"
+    "      real(kind=wp), intent(inout) :: a(:)\n      real(8), dimension(0:, :) :: b\n"
+    "      real(sp), allocatable :: c(:)\n      real(8) :: t\n"
+    "!Vexnor$ install select region start\n"
+    "      t = b(0, 1) * 1.0_dp2\n      a(n) = t + c(1) + m\n"
+    "!Vexnor$ install select region end\n      end\n";
+
+TEST(Candidates, ModernDeclarationsKeepTheirKindsAndShapes) {
+  TWritten w(kModern);
+  ASSERT_EQ(w.Pipeline.Reporter.Errors, 0);
+  const std::vector<std::string> lines = Lines(w.Text);
+  ASSERT_GE(lines.size(), 15u) << w.Text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 15),
+            (std::vector<std::string>{
+                "      subroutine Vexnor_Install1(n, m, a, a_lb1, a_ub1, b, b_lb1, b_ub1,",
+                "     & b_lb2, b_ub2, c, c_lb1, c_ub1, iusw1)",
+                "      use kinds, only : sp",
+                "      integer, parameter :: dp = kind(1.0d0)",
+                "      integer, parameter :: wp = dp",
+                "      integer, parameter :: dp2 = 8",
+                "      integer, intent(in) :: n",
+                "      integer m",
+                "      integer a_lb1, a_ub1",
+                "      real(kind=wp), intent(inout) :: a(a_lb1:a_ub1)",
+                "      integer b_lb1, b_ub1, b_lb2, b_ub2",
+                "      real(8) :: b(b_lb1:b_ub1,b_lb2:b_ub2)",
+                "      integer c_lb1, c_ub1",
+                "      real(sp) :: c(c_lb1:c_ub1)",
+                "      real(8) :: t"}))
+      << w.Text;
+}
+
 TEST(Candidates, NamesAvoidTheRegionsVariables) {
   TPipeline p("      subroutine s(a, im, t12)\n      real a(10)\n"
               "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"

@@ -107,6 +107,11 @@ const TDirectiveCase kSourceCases[] = {
          kNoFit + "\n" +
          "kind=Select region=none mark=SubRegionEnd params=null words=!Vexnor$|SELECT|Sub|Region|END" +
          kNoFit + "\n"},
+    {"SetupBlock", "!Vexnor$ setup sub region start\n!Vexnor$ SETUP Sub Region END\n",
+     "kind=Setup region=none mark=SubRegionStart params=null words=!Vexnor$|setup|sub|region|start" +
+         kNoFit + "\n" +
+         "kind=Setup region=none mark=SubRegionEnd params=null words=!Vexnor$|SETUP|Sub|Region|END" +
+         kNoFit + "\n"},
     {"MarkIncomplete",
      "!Vexnor$ install sub\n!Vexnor$ install region\n!Vexnor$ static sub region\n"
      "!Vexnor$ dynamic region middle\n!Vexnor$ install sub start\n",

@@ -3,7 +3,7 @@
 // programs compute. One has a before-execution select region (with sub
 // regions, a varied parameter, pre- and post-processing, a cost rule and a
 // debug directive) and a run-time region moved by DynPefThis; one has
-// regions of every kind tuned through least-squares fits; one is a program
+// regions of every kind tuned through least-squares fits; two are programs
 // in the style of the reference BLAS; one is written in free form; the
 // small programs of everyday/ each show one form of everyday Fortran and
 // carry their expected lines as "c RESULT" comments.
@@ -100,6 +100,73 @@ TEST(Translation, AProgramInTheStyleOfTheReferenceBlasComputesWhatTheSourceCompu
   }
 }
 
+// The lines of a region's prints "KSCAL n m incx alpha" in output, with
+// their numbers as printed, before the line "TUNED" (the tuning runs) or
+// after it (the program's own call).
+std::set<std::string> SetupPrints(const std::string& output, bool tuning) {
+  std::set<std::string> prints;
+  std::regex print("^KSCAL\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\S+)$");
+  bool tuned = false;
+  for (const std::string& line : Lines(output)) {
+    tuned = tuned || line == "TUNED";
+    std::smatch match;
+    if (tuned != tuning && std::regex_search(line, match, print)) {
+      prints.insert(match.str(1) + " " + match.str(2) + " " + match.str(3) + " " + match.str(4));
+    }
+  }
+  return prints;
+}
+
+// KMV(TRANS, M, N, ALPHA, A, LDA, X, INCX, BETA, Y, INCY) with A(LDA,*),
+// X(*), Y(*) and labelled loops, holding an install unroll region, a
+// before-execution select region and a run-time region: the tuning
+// drivers declare copies that compile, give LDA, M, the start indices and
+// the increments values that keep every region inside the copies, and the
+// program, built plainly and with run-time checks, runs without a bounds
+// error, records cases of each region and computes what the untranslated
+// program computes. The region of KSCAL prints what it runs on: in the
+// tuning runs, the values its setup block sets.
+TEST(Translation, ABlasStyleRoutineIsTunedOnInputsItsDriverDefines) {
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/kmv_program.f");
+  ASSERT_FALSE(source.empty());
+  const std::string expected = UntranslatedResult("kmv_program.f", source);
+  ASSERT_FALSE(expected.empty());
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{}, std::vector<std::string>{"-fcheck=all"}}) {
+    const std::string build = flags.empty() ? "plain" : "checked";
+    fortran::TFortranWorkspace translated;
+    ASSERT_TRUE(TranslateAndCompile(translated, "kmv_program.f", source, flags)) << build;
+    fortran::TCommandResult run = translated.RunMpiApart(2);
+    ASSERT_TRUE(run.Ok()) << build << "\n" << run.Output;
+    const std::string output = ReadFileBytes(translated.Path() + "prog.0.out");
+    EXPECT_EQ(ResultLines(output), expected) << build << "\n" << output;
+    EXPECT_EQ(run.Output.find("Fortran runtime error"), std::string::npos) << run.Output;
+
+    struct {
+      const char* File;
+      const char* Name;
+      size_t Sizes;
+      int Cases;
+    } regions[] = {{"Vexnor_InstallkcolsParam.dat", "kcols", 3, 3},
+                   {"Vexnor_StatickstartParam.dat", "kstart", 3, 3},
+                   {"Vexnor_DynamickdotsParam.dat", "kdots", 1, 2},
+                   {"Vexnor_InstallkscalParam.dat", "kscal", 3, 2}};
+    for (const auto& region : regions) {
+      std::vector<int> best = BestCases(ReadFileBytes(translated.Path() + region.File), region.Name);
+      EXPECT_EQ(best.size(), region.Sizes) << build << " " << region.Name;
+      for (int k : best) {
+        EXPECT_GE(k, 1) << build << " " << region.Name;
+        EXPECT_LE(k, region.Cases) << build << " " << region.Name;
+      }
+    }
+    EXPECT_EQ(SetupPrints(output, true),
+              (std::set<std::string>{"16 4 2 2.500", "32 8 2 2.500", "48 12 2 2.500"}))
+        << build << "\n" << output;
+    EXPECT_EQ(SetupPrints(output, false), (std::set<std::string>{"48 24 1 0.500"}))
+        << build << "\n" << output;
+  }
+}
+
 // A free-form program: a module of kind parameters with an assumed-shape
 // function, implicit none, "::" declarations, an allocatable array,
 // statements in column 1 that begin with "c" or "C", statements continued
@@ -170,7 +237,8 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis", "nested_blocks", "card_columns"),
+                                           "analysis", "nested_blocks", "card_columns",
+                                           "modern_declarations"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {

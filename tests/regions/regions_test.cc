@@ -306,6 +306,19 @@ TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
   EXPECT_EQ(r.Reporter.Errors, 0);
 }
 
+// Only the tuning driver runs a setup block: what it reads or writes does
+// not decide what the region passes (j is passed because the region reads
+// it, k is not), and its statement lines are statements, not settings.
+TEST(Regions, ASetupBlockIsNoPartOfTheRegionsVariablesNorOfTheSettings) {
+  TRegions r("      subroutine s(a, n, m)\n      integer n, m, j, k\n      real*8 a(n)\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      j = 1\n      k = m\n!Vexnor$ m = 7\n!Vexnor$ setup sub region end\n"
+             "      a(j) = m\n!Vexnor$ static select region end\n      end\n");
+  EXPECT_EQ(r.Arguments(), "n,m,j,a");
+  EXPECT_EQ(r.Pass->SysVars.size(), 0u);
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
 TEST(Regions, DependenceOnTheUnrolledIndex) {
   TRegions r("      subroutine s(a, n)\n      integer n\n      real a(n), t\n"
              "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 4\n"
@@ -356,6 +369,13 @@ TEST(Regions, RegionErrors) {
        "!Vexnor$ install unroll region start\n!Vexnor$ static select region start\n"
        "!Vexnor$ static select region end\n!Vexnor$ install unroll region end\n",
        Sjis("Unroll内のRegionネストは、サポートしていません。")},
+      {"AllocatesAPassedArray",
+       "      real, allocatable :: c(:)\n"
+       "!Vexnor$ static select region start\n      allocate(c(n))\n      c(1) = 0\n"
+       "!Vexnor$ static select region end\n",
+       Sjis("配列 ") + "c" +
+           Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+           "allocate(c(n))]"},
       {"NotATuningKind", "!Vexnor$ select region start\n!Vexnor$ select region end\n",
        Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
            "!Vexnor$ select region start]"},
@@ -507,14 +527,46 @@ TEST(RegionSummary, ShowsTheRegionLineByLine) {
             "    varied i from 1 to 8\r\n"
             "  RefValStr = ( i, )\r\n"
             "  Case Count = 8\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n"
+            "  Driver defaults = ( n=size )\r\n");
+}
+
+// The values the tuning driver gives what the region reads or its copies'
+// declarations name: the problem size to N, to a lone bound (lda) and to
+// the first name of a DO loop's end (m); 1 to other numbers, blanks to
+// characters, .false. to logicals; nothing to what the region only writes.
+// A variable the region surely sets before it reads it (t) needs no
+// value; one it may not set (u) does. The setup block's assignments, plain
+// or as statement lines, follow.
+TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
+  TRegions r("      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, w,\n"
+             "     &                t, u)\n"
+             "      character*1 trans\n      integer m, n, lda, incx, k\n"
+             "      double precision alpha, a(lda,*), x(*), y(*), w(n), t, u\n      logical done\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      k = 2\n!Vexnor$ alpha = 2.5d0\n!Vexnor$ setup sub region end\n"
+             "      t = 0\n      if (done) u = 1\n      y(1) = t + u\n"
+             "      if (.not. done .and. trans .eq. 'N') then\n        do j = 1, n\n"
+             "          do i = 1, m - 1\n"
+             "            y(i) = y(i) + alpha * a(i,j) * x(1 + (j-1)*incx)\n"
+             "            w(i) = 0\n"
+             "          end do\n        end do\n      end if\n"
+             "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(r.Reporter.Errors, 0);
+  const std::string summary = RegionSummary(r.Region());
+  EXPECT_NE(summary.find("    SubRegion Count = 0\r\n"
+                         "  Driver defaults = ( trans=' ', m=size, n=size, lda=size, incx=1, "
+                         "alpha=1, a=1, x=1, y=1, u=1, done=.false. )\r\n"
+                         "  Setup sets = ( k, alpha )\r\n"),
+            std::string::npos)
+      << summary;
 }
 
 TEST(RegionSummary, OfARegionWithoutEndAndOfSubRegions) {
   TRegions lost("!Vexnor$ install select region start\n      x = 1\n");
   EXPECT_EQ(RegionSummary(lost.Region()),
             "Install Define \r\n() \r\n  RefValStr = (  )\r\n  Case Count = 0\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n  Driver defaults = (  )\r\n");
   TRegions subs(REGION("!Vexnor$ select sub region start\n      x = 1\n!Vexnor$ select sub region end\n"
                        "!Vexnor$ select sub region start\n      x = 2\n!Vexnor$ select sub region end\n"));
   std::string summary = RegionSummary(subs.Region());
