@@ -32,9 +32,7 @@ const TExample kExamples[] = {
     {"window.f", true, ""},
     {"heat.f", true, ""},
     {"transpose.f", true, ""},
-    {"blas_gemv.f", false,
-     "tuning drivers that declare copies of arrays bounded by * or by dummy arguments "
-     "(A(LDA,*), X(*)) and give every input a value"},
+    {"blas_gemv.f", true, ""},
     {"freeform.f90", true, ""},
 };
 
