@@ -2,13 +2,15 @@ c     VexnorScript example: a matrix-vector product tuned by unrolling
 c     its outer loop (at install time), and a scaling step tuned by
 c     choosing between two ways of writing it (before execution).  The
 c     directive lines are comments to a Fortran compiler, so the file
-c     also compiles and runs untranslated.
+c     also compiles and runs untranslated: it then runs both ways of
+c     the scaling step in turn, and since each writes a fresh z from y,
+c     it prints what the translated program prints.
       program matvec
       implicit none
       include 'VexnorScript.h'
       integer N
       parameter (N = 400)
-      real*8 a(N, N), x(N), y(N), s
+      real*8 a(N, N), x(N), y(N), z(N), s
       integer i, j
 !Vexnor$ character*200 routines
 
@@ -47,18 +49,18 @@ c     also compiles and runs untranslated.
 !Vexnor$ name scale
 !Vexnor$ select sub region start
       do i = 1, N
-        y(i) = 2.0d0 * y(i)
+        z(i) = 2.0d0 * y(i)
       enddo
 !Vexnor$ select sub region end
 !Vexnor$ select sub region start
       do i = 1, N
-        y(i) = y(i) + y(i)
+        z(i) = y(i) + y(i)
       enddo
 !Vexnor$ select sub region end
 !Vexnor$ static select region end
 
       if (myid .eq. 0) then
-        print '(a, f16.4)', 'sum of y = ', sum(y)
+        print '(a, f16.4)', 'RESULT sum of z = ', sum(z)
       endif
       call MPI_FINALIZE(ierr)
       end

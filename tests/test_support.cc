@@ -149,6 +149,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string CardLine(const std::string& text, const std::string& columns73) {
+  return text + std::string(text.size() < 72 ? 72 - text.size() : 0, ' ') + columns73 + "\n";
+}
+
 std::string Kinds(const TTokenList& list) {
   std::string out;
   for (size_t i = 1; i + 1 < list.size(); ++i) {
@@ -162,8 +166,8 @@ TAnalysedSource::TAnalysedSource(const std::string& source) {
   AnalyseDeclarations(List, Vars, Reporter);
 }
 
-TPipeline::TPipeline(const std::string& source) {
-  List = BuildTokenList(source, Reporter);
+TPipeline::TPipeline(const std::string& source, TSourceForm form) : Form(form) {
+  List = BuildTokenList(source, Reporter, form);
   AnalyseDeclarations(List, Vars, Reporter);
   ParseDirectives(List);
   Pass = std::make_unique<TPass4>(List, Vars, Regions, Reporter);
@@ -173,6 +177,7 @@ TPipeline::TPipeline(const std::string& source) {
 TGenContext ContextFor(const TPipeline& pipeline, TReporter& reporter) {
   TGenContext context(reporter);
   context.RegionList = &pipeline.Regions;
+  context.SourceForm = pipeline.Form;
   context.SysVars = pipeline.Pass->SysVars;
   return context;
 }

@@ -107,11 +107,16 @@ std::vector<std::string> Lines(const std::string& text);
 // "Kind Text" of every record between the Sentinels, one per line.
 std::string Kinds(const TTokenList& list);
 
+// A fixed-form line: text padded with blanks to column 72, then what
+// stands in the card columns 73 and beyond, and a line end.
+std::string CardLine(const std::string& text, const std::string& columns73);
+
 // Passes 1 and 2 over a source: its records and variables, with what the
 // passes reported.
 struct TAnalysedSource {
   explicit TAnalysedSource(const std::string& source);
 
+  TSourceForm Form;
   TRecordingReporter Reporter;
   TTokenList List;
   TValList Vars;
@@ -120,9 +125,10 @@ struct TAnalysedSource {
 // Passes 1 to 4 over a source: its records, variables and regions, with
 // what the passes reported.
 struct TPipeline {
-  explicit TPipeline(const std::string& source);
+  explicit TPipeline(const std::string& source, TSourceForm form = TSourceForm::Fixed);
   const TTuneRegion& Region(size_t k = 0) const { return *Regions.at(k); }
 
+  TSourceForm Form;
   TRecordingReporter Reporter;
   TTokenList List;
   TValList Vars;
@@ -130,15 +136,16 @@ struct TPipeline {
   std::unique_ptr<TPass4> Pass;
 };
 
-// A generation context for the pipeline's regions, with the system
-// variables its Pass 4 collected, reporting to reporter.
+// A generation context for the pipeline's regions and source form, with the
+// system variables its Pass 4 collected, reporting to reporter.
 TGenContext ContextFor(const TPipeline& pipeline, TReporter& reporter);
 
-// The text that write gives a writer.
+// The text that write gives a writer for a source of the form.
 template <typename TWrite>
-std::string Written(TWrite write) {
+std::string Written(TWrite write, TSourceForm form = TSourceForm::Fixed) {
   TStringSink sink;
-  TCodeWriter writer(sink);
+  TCodeWriter writer(sink, form);
   write(writer);
+  writer.Flush();
   return sink.Text();
 }

@@ -1,26 +1,28 @@
-c     Least-squares support routines of the generated tuning code: the
-c     fit of the cost over the case number at one problem size, the fit
-c     of each case's cost over the problem sizes, and the choice of the
-c     case for a problem size from those fits.  Fits are least-squares
-c     polynomials computed by Givens QR on abscissae centred and scaled
-c     into [-1, 1]; the order drops to what the samples determine.
+!     Least-squares support routines of the generated tuning code: the
+!     fit of the cost over the case number at one problem size, the fit
+!     of each case's cost over the problem sizes, and the choice of the
+!     case for a problem size from those fits.  Fits are least-squares
+!     polynomials computed by Givens QR on abscissae centred and scaled
+!     into [-1, 1]; the order drops to what the samples determine.
+!     Laid out for both source forms, so that it compiles in the control
+!     routines of a fixed-form and of a free-form program alike.
 
-c     ------------------------------------------------------------------
-c     Fits the cost over the case number at one problem size and
-c     estimates every case's cost from the fit.
-c       x, y       in   n_lsm samples: case number and time
-c       n_lsm      in   number of samples
-c       m_lsm      in   requested polynomial order
-c       a_lsm      out  coefficients of the fit over the case number,
-c                       a_lsm(i) multiplying x**(m_lsm-i)
-c       iloop_n    in   problem size of the samples
-c       nparm      in   number of cases
-c       isamp_indx in   index of this problem size, from 0
-c       xDim, yEst out  row isamp_indx: the problem size and the
-c                       estimated cost of every case (column = case-1)
-c       ibest      out  the case of least estimated cost, 1 to nparm
-c     ------------------------------------------------------------------
-      subroutine VexnorLSM_Est_ParamFxDim(x, y, n_lsm, m_lsm, a_lsm,
+!     ------------------------------------------------------------------
+!     Fits the cost over the case number at one problem size and
+!     estimates every case's cost from the fit.
+!       x, y       in   n_lsm samples: case number and time
+!       n_lsm      in   number of samples
+!       m_lsm      in   requested polynomial order
+!       a_lsm      out  coefficients of the fit over the case number,
+!                       a_lsm(i) multiplying x**(m_lsm-i)
+!       iloop_n    in   problem size of the samples
+!       nparm      in   number of cases
+!       isamp_indx in   index of this problem size, from 0
+!       xDim, yEst out  row isamp_indx: the problem size and the
+!                       estimated cost of every case (column = case-1)
+!       ibest      out  the case of least estimated cost, 1 to nparm
+!     ------------------------------------------------------------------
+      subroutine VexnorLSM_Est_ParamFxDim(x, y, n_lsm, m_lsm, a_lsm,    &
      &     iloop_n, nparm, isamp_indx, xDim, yEst, ibest)
       implicit none
       include 'VexnorScript.h'
@@ -55,18 +57,18 @@ c     ------------------------------------------------------------------
       return
       end
 
-c     ------------------------------------------------------------------
-c     Fits every case's estimated cost over the problem sizes.
-c       xDim, yEst in   rows 0 to nsamp-1: problem size and estimated
-c                       cost, one column per case (column = case-1)
-c       n_lsm      in   not used: the fits take nsamp points each
-c       m_lsm      in   requested polynomial order
-c       aa_lsm     out  column case-1: the m_lsm+1 coefficients of the
-c                       fit, aa_lsm(i, case-1) multiplying n**(m_lsm-i)
-c       nparm      in   number of cases
-c       nsamp      in   number of problem sizes
-c     ------------------------------------------------------------------
-      subroutine VexnorLSM_lsm_DimEst(xDim, yEst, n_lsm, m_lsm, aa_lsm,
+!     ------------------------------------------------------------------
+!     Fits every case's estimated cost over the problem sizes.
+!       xDim, yEst in   rows 0 to nsamp-1: problem size and estimated
+!                       cost, one column per case (column = case-1)
+!       n_lsm      in   not used: the fits take nsamp points each
+!       m_lsm      in   requested polynomial order
+!       aa_lsm     out  column case-1: the m_lsm+1 coefficients of the
+!                       fit, aa_lsm(i, case-1) multiplying n**(m_lsm-i)
+!       nparm      in   number of cases
+!       nsamp      in   number of problem sizes
+!     ------------------------------------------------------------------
+      subroutine VexnorLSM_lsm_DimEst(xDim, yEst, n_lsm, m_lsm, aa_lsm, &
      &     nparm, nsamp)
       implicit none
       include 'VexnorScript.h'
@@ -80,23 +82,23 @@ c     ------------------------------------------------------------------
       npts = max(0, min(nsamp, VexnorLSM_MAX_N))
       ncase = max(0, min(nparm, VexnorLSM_MAX_NPARM))
       do ic = 0, ncase-1
-        call VexnorLSM_Fit(xDim(0, ic), yEst(0, ic), npts, m_lsm,
+        call VexnorLSM_Fit(xDim(0, ic), yEst(0, ic), npts, m_lsm,       &
      &       xc, xh, b, mfit)
         call VexnorLSM_Mono(b, mfit, xc, xh, m_lsm, aa_lsm(0, ic))
       enddo
       return
       end
 
-c     ------------------------------------------------------------------
-c     Chooses the case for problem size n from the per-case fits.
-c       n          in   problem size
-c       nparm      in   number of cases
-c       m_lsm      in   polynomial order of the fits
-c       a_lsm      in   column case-1: coefficients as written by
-c                       VexnorLSM_lsm_DimEst, highest power first
-c       isw        out  the case of least estimated cost, 1 to nparm
-c                       (1 when no estimate is a finite number)
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     Chooses the case for problem size n from the per-case fits.
+!       n          in   problem size
+!       nparm      in   number of cases
+!       m_lsm      in   polynomial order of the fits
+!       a_lsm      in   column case-1: coefficients as written by
+!                       VexnorLSM_lsm_DimEst, highest power first
+!       isw        out  the case of least estimated cost, 1 to nparm
+!                       (1 when no estimate is a finite number)
+!     ------------------------------------------------------------------
       subroutine VexnorLSM_Est_Param(n, nparm, m_lsm, a_lsm, isw)
       implicit none
       include 'VexnorScript.h'
@@ -105,8 +107,8 @@ c     ------------------------------------------------------------------
       real*8 v, vbest, xn
       integer ncase, m, ic, k
 
-c     Only process 0 may have read nparm and m_lsm: the other processes
-c     must still stay inside the array.
+!     Only process 0 may have read nparm and m_lsm: the other processes
+!     must still stay inside the array.
       ncase = max(0, min(nparm, VexnorLSM_MAX_NPARM))
       m = max(0, min(m_lsm, VexnorLSM_MAX_M))
       xn = dble(n)
@@ -123,15 +125,15 @@ c     must still stay inside the array.
       return
       end
 
-c     ------------------------------------------------------------------
-c     Least-squares polynomial through the points (x(i), y(i)), i = 0
-c     to npts-1, in t = (x - xc)/xh: y ~ b(0) + b(1)*t + ... +
-c     b(mfit)*t**mfit.  Points with a non-finite value are left out.
-c     The order mfit is at most m, below the number of points, and low
-c     enough that no column of the QR factor is (nearly) a combination
-c     of the ones before it, which repeated abscissae would make it.
-c     Without points the fit is zero.
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     Least-squares polynomial through the points (x(i), y(i)), i = 0
+!     to npts-1, in t = (x - xc)/xh: y ~ b(0) + b(1)*t + ... +
+!     b(mfit)*t**mfit.  Points with a non-finite value are left out.
+!     The order mfit is at most m, below the number of points, and low
+!     enough that no column of the QR factor is (nearly) a combination
+!     of the ones before it, which repeated abscissae would make it.
+!     Without points the fit is zero.
+!     ------------------------------------------------------------------
       subroutine VexnorLSM_Fit(x, y, npts, m, xc, xh, b, mfit)
       implicit none
       include 'VexnorScript.h'
@@ -144,8 +146,8 @@ c     ------------------------------------------------------------------
       real*8 xmin, xmax, t, rhs, rho, g, cs, sn, tmp, tol
       integer nv, mtop, i, j, k
       logical VexnorLSM_Finite
-c     A column whose part independent of the ones before it is below
-c     this fraction of its norm does not enter the fit.
+!     A column whose part independent of the ones before it is below
+!     this fraction of its norm does not enter the fit.
       parameter (tol = 1.0d-10)
 
       do k = 0, VexnorLSM_MAX_M
@@ -184,7 +186,7 @@ c     this fraction of its norm does not enter the fit.
         mtop = 0
       endif
 
-c     Givens QR, one row of the scaled Vandermonde matrix at a time.
+!     Givens QR, one row of the scaled Vandermonde matrix at a time.
       do i = 0, npts-1
         if (VexnorLSM_Finite(x(i)) .and. VexnorLSM_Finite(y(i))) then
           t = max(-1.0d0, min(1.0d0, (x(i) - xc)/xh))
@@ -219,7 +221,7 @@ c     Givens QR, one row of the scaled Vandermonde matrix at a time.
 
       mfit = -1
       do k = 0, mtop
-        if (mfit .eq. k-1 .and. abs(r(k, k)) .gt. tol*sqrt(cn(k)))
+        if (mfit .eq. k-1 .and. abs(r(k, k)) .gt. tol*sqrt(cn(k)))      &
      &       mfit = k
       enddo
       mfit = max(mfit, 0)
@@ -235,9 +237,9 @@ c     Givens QR, one row of the scaled Vandermonde matrix at a time.
       return
       end
 
-c     ------------------------------------------------------------------
-c     Value at xv of the polynomial b of order mfit in t = (xv - xc)/xh.
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     Value at xv of the polynomial b of order mfit in t = (xv - xc)/xh.
+!     ------------------------------------------------------------------
       real*8 function VexnorLSM_Eval(b, mfit, xc, xh, xv)
       implicit none
       include 'VexnorScript.h'
@@ -255,11 +257,11 @@ c     ------------------------------------------------------------------
       return
       end
 
-c     ------------------------------------------------------------------
-c     Writes the polynomial b of order mfit in t = (x - xc)/xh as the
-c     m+1 coefficients of powers of x in a, highest power first
-c     (a(i) multiplies x**(m-i)); powers above mfit get zero.
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     Writes the polynomial b of order mfit in t = (x - xc)/xh as the
+!     m+1 coefficients of powers of x in a, highest power first
+!     (a(i) multiplies x**(m-i)); powers above mfit get zero.
+!     ------------------------------------------------------------------
       subroutine VexnorLSM_Mono(b, mfit, xc, xh, m, a)
       implicit none
       include 'VexnorScript.h'
@@ -269,8 +271,8 @@ c     ------------------------------------------------------------------
       real*8 q(0:VexnorLSM_MAX_M + 1)
       integer mout, k, j, ideg
 
-c     q holds the ascending coefficients in x of the Horner partial
-c     sum b(k) + t*(b(k+1) + t*(...)).
+!     q holds the ascending coefficients in x of the Horner partial
+!     sum b(k) + t*(b(k+1) + t*(...)).
       do j = 0, VexnorLSM_MAX_M + 1
         q(j) = 0.0d0
       enddo
@@ -295,11 +297,11 @@ c     sum b(k) + t*(b(k+1) + t*(...)).
       return
       end
 
-c     ------------------------------------------------------------------
-c     Keeps case ic as ibest when its cost v is a finite number below
-c     vbest, or the first finite one (ibest 0): the lowest case wins a
-c     tie.
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     Keeps case ic as ibest when its cost v is a finite number below
+!     vbest, or the first finite one (ibest 0): the lowest case wins a
+!     tie.
+!     ------------------------------------------------------------------
       subroutine VexnorLSM_Keep(v, ic, vbest, ibest)
       implicit none
       real*8 v, vbest
@@ -315,9 +317,9 @@ c     ------------------------------------------------------------------
       return
       end
 
-c     ------------------------------------------------------------------
-c     True when v is neither NaN nor infinite.
-c     ------------------------------------------------------------------
+!     ------------------------------------------------------------------
+!     True when v is neither NaN nor infinite.
+!     ------------------------------------------------------------------
       logical function VexnorLSM_Finite(v)
       implicit none
       real*8 v

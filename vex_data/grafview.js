@@ -225,6 +225,9 @@
     element.getCount = function (id) {
       return chart.count(id);
     };
+    element.tickLabels = function (values) {
+      return values.map(timeText);
+    };
   }
 
   Chart.prototype.get = function (id, i) {
@@ -493,12 +496,33 @@
         scales: { x: { time: false } },
         axes: [
           { label: self.settings.xlabel || 'Problem size N' },
-          { label: self.settings.ylabel || 'Time [s]', size: 70 }
+          { label: self.settings.ylabel || 'Time [s]', size: 70, values: timeTicks }
         ],
         series: chart.series
       }, chart.data, self.box);
     });
   };
+
+  // Tick labels of the time axis: three significant digits, in exponent
+  // form for the microseconds a small case takes, so that no two ticks of
+  // a fine scale read the same.
+  function timeText(v) {
+    if (v === null || v === undefined) {
+      return '';
+    }
+    var a = Math.abs(v);
+    if (a === 0) {
+      return '0';
+    }
+    if (a < 1e-3 || a >= 1e5) {
+      return v.toExponential(2);
+    }
+    return String(Number(v.toPrecision(3)));
+  }
+
+  function timeTicks(u, splits) {
+    return splits.map(timeText);
+  }
 
   Chart.prototype.showNote = function (text) {
     if (this.plot) {
@@ -558,6 +582,16 @@
       }
       return chart;
     });
+    // A summary page without regions has no bar, but its script still
+    // asks bar0 for the table's id every second.
+    if (!document.bar0) {
+      document.bar0 = {
+        getId: function () { return TABLE_ID; },
+        get: function () { return undefined; },
+        put: function () {},
+        getCount: function () { return 0; }
+      };
+    }
     Object.defineProperty(document, 'applets', {
       configurable: true,
       get: function () {

@@ -160,6 +160,7 @@ void TMainF::RunPass5() {
   LogLine(app_messages::PassStart(5));
   genContext_.VisualFlag = VisualFlag;
   genContext_.DebugFlag = DebugFlag;
+  genContext_.SourceForm = SourceFormOf(SourcePath);
   genContext_.RegionList = &RegionList;
   genContext_.SysVars = pass4_->SysVars;
   genContext_.AbortFlag = &AbortFlag;

@@ -1,8 +1,11 @@
 // Call sites and case bodies.
 #include "codegen/call_site.h"
 
+#include <optional>
+
 #include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "directives/script.h"
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
@@ -27,17 +30,24 @@ void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TC
                   "N" + ", iusw1_" + region.Name + ")");
 }
 
+// The pre-processing block, the call of the dispatcher and the
+// post-processing block; with labels, the blocks take the labels of that
+// copy.
 void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
-                      const std::string& indent, TCodeWriter& w) {
-  WriteProcessingBlock(region, Pripro, context.Reporter, w);
+                      const std::string& indent, TCodeWriter& w,
+                      const TLabelMap* labels = nullptr) {
+  WriteProcessingBlock(region, Pripro, context.Reporter, w, labels);
   std::string call = indent + "      call " + region.RoutineName + "(";
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
       call += var.Var->Name + ",";
+      for (const std::string& bound : BoundArguments(region, *var.Var)) {
+        call += bound + ",";
+      }
     }
   }
   w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");
-  WriteProcessingBlock(region, Postpro, context.Reporter, w);
+  WriteProcessingBlock(region, Postpro, context.Reporter, w, labels);
 }
 
 // The prints a debug directive asks for, active or as comments.
@@ -71,31 +81,41 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
   w.Line(p + "endif");
 }
 
-// Turns the lines that begin in text into comments: a blank in column 1
-// becomes "c", and a line that begins with a digit (a statement label in
-// column 1) gets a "c" in front, so that the label stays whole. lineStart
-// tells whether text itself begins a line.
-std::string Commented(const std::string& text, bool lineStart) {
+// Turns the lines that begin in text into comments. In fixed form a blank
+// in column 1 becomes "c", and a line that begins with a digit (a statement
+// label in column 1) gets a "c" in front, so that the label stays whole. In
+// free form a blank in column 1 becomes "!", and a line that begins with
+// anything else but "!" gets a "!" in front. lineStart tells whether text
+// itself begins a line.
+std::string Commented(const std::string& text, bool lineStart, TSourceForm form) {
+  const bool fixed = form == TSourceForm::Fixed;
+  const char mark = fixed ? 'c' : '!';
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     bool starts = i == 0 ? lineStart : text[i - 1] == '\n';
     if (starts && text[i] == ' ') {
-      out += 'c';
+      out += mark;
       continue;
     }
-    if (starts && IsDigit(text[i])) {
-      out += 'c';
+    if (starts && (fixed ? IsDigit(text[i]) : text[i] != '\n' && text[i] != '!')) {
+      out += mark;
     }
     out += text[i];
   }
   return out;
 }
 
-// The region's lines turned into comments, directive lines kept, with the
-// debug prints its debug directives ask for.
+// The region's lines turned into comments, as they stand in the file,
+// directive lines kept, with the debug prints its debug directives ask
+// for. In free form a line that grows past column 132 goes on in another
+// comment line.
 void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
                         const std::string& indent, TCodeWriter& w) {
+  std::optional<TFittedLines> fitted;
+  if (w.Form() == TSourceForm::Free) {
+    fitted.emplace(w);
+  }
   bool lineStart = true;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const TToken& record = At(region, i);
@@ -106,11 +126,11 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       }
       lineStart = true;
     } else if (record.Kind == EndOfStatement) {
-      w.Raw(record.SrcText);
+      w.Raw(record.ExactText());
       lineStart = true;
-    } else if (!record.SrcText.empty()) {
-      w.Raw(Commented(record.SrcText, lineStart));
-      lineStart = record.SrcText.back() == '\n';
+    } else if (!record.ExactText().empty()) {
+      w.Raw(Commented(record.ExactText(), lineStart, w.Form()));
+      lineStart = record.ExactText().back() == '\n';
     }
   }
 }
@@ -186,23 +206,6 @@ std::string Indented(const std::string& indent, const std::string& text) {
   return text.substr(0, lineEnd + 1) + indent + text.substr(lineEnd + 1);
 }
 
-int32_t SkipSubRegion(const TTuneRegion& region, int32_t j) {
-  int32_t depth = 0;
-  for (; j <= region.EndIndex; ++j) {
-    const TScript* script = At(region, j).Script.get();
-    if (script == nullptr) {
-      continue;
-    }
-    if (script->Mark == DirectiveMark::SubRegionStart) {
-      ++depth;
-    }
-    if (script->Mark == DirectiveMark::SubRegionEnd && --depth == 0) {
-      return j;
-    }
-  }
-  return region.EndIndex;
-}
-
 // What a case body is made of, in order: runs of the region's records to
 // copy (directive records among them are left out when written) and the
 // regions nested in it, which stand there as their call sites.
@@ -243,7 +246,7 @@ std::vector<TCasePiece> CasePieces(const TTuneRegion& region, const TSubRegion* 
         }
       }
     } else if (script->Mark == DirectiveMark::SubRegionStart) {
-      skipTo = SkipSubRegion(region, j);
+      skipTo = SubRegionEndOf(region, j);
     }
     if (skipTo >= j) {
       close(j);
@@ -263,6 +266,13 @@ TLabelMap CaseLabelMap(const TTuneRegion& region, const TGenContext& context, in
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested == nullptr) {
       ranges.push_back({piece.First, piece.Last});
+      continue;
+    }
+    // The call site of a nested region copies its blocks into the case.
+    for (TProcessingKind which : {Pripro, Postpro}) {
+      for (const TRecordRange& range : ProcessingRanges(*piece.Nested, which)) {
+        ranges.push_back(range);
+      }
     }
   }
   TLabelMap map(*region.TokenList, ranges);
@@ -304,7 +314,8 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   std::string pending = fourBlanks;  // indent still owed to the current line
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
-      WriteCallSite(*piece.Nested, context, fourBlanks, CallSiteInCase, w);
+      WriteParameterCall(*piece.Nested, fourBlanks, w);
+      WriteVariantCall(*piece.Nested, context, fourBlanks, w, &map);
       continue;
     }
     for (int32_t j = piece.First; j <= piece.Last; ++j) {

@@ -4,7 +4,11 @@
 #include <unordered_set>
 
 #include "codegen/call_site.h"
+#include "codegen/codegen_messages.h"
+#include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "codegen/type_text.h"
+#include "codegen/unroll_plan.h"
 #include "codegen/unroll_writer.h"
 #include "frontend/text.h"
 
@@ -18,7 +22,8 @@ std::string DimensionText(const TTuneRegion& region, const TValData& var) {
   return var.DimStart >= 0 ? JoinSource(region, var.DimStart, var.DimEnd) : "";
 }
 
-// The argument names joined by ", ".
+// The argument names joined by ", ": an array of open shape is followed by
+// the dummies of its bounds.
 std::string ArgumentList(const TTuneRegion& region) {
   std::string list;
   for (const TRegionVar& entry : region.RegionVars) {
@@ -29,6 +34,9 @@ std::string ArgumentList(const TTuneRegion& region) {
       list += ", ";
     }
     list += entry.Var->Name;
+    for (const std::string& bound : BoundDummies(region, *entry.Var)) {
+      list += ", " + bound;
+    }
   }
   return list;
 }
@@ -64,6 +72,15 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
       continue;
     }
     const TValData& var = *entry.Var;
+    if (!OpenDimensions(region, var).empty()) {
+      if (!line.empty()) {
+        w.Folded(line);
+      }
+      line.clear();
+      started = false;
+      WriteExplicitShapeDeclaration(region, var, w);
+      continue;
+    }
     int32_t typeStart = CopiesDeclarationType(var) ? var.TypeStart : -1;
     if (!started || typeStart == -1 || typeStart != start) {
       if (!line.empty()) {
@@ -108,7 +125,7 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
   int32_t start = -1;
   bool started = false;
   for (const TRegionVar& entry : region.RegionVars) {
-    if (entry.Passed) {
+    if (entry.Passed || entry.KindConstant) {
       continue;
     }
     const TValData& var = *entry.Var;
@@ -135,7 +152,7 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
       line += ",";
     }
     const std::string dims = DimensionText(region, var);
-    uint32_t mask = state.MasksOf(var).DependMask & state.ActiveMask;
+    uint32_t mask = state.CopyMask(var);
     int32_t copies = mask == 0 ? 1 : DepthProduct(state, mask);
     for (int32_t h = 1; h <= copies; ++h) {
       if (h == 1) {
@@ -188,7 +205,7 @@ bool StopsAt(const TGenContext& context, int32_t k, int32_t count) {
   if (k % 10 != 0) {
     return false;
   }
-  context.Reporter.ShowLine("Output Code " + std::to_string(k) + " / " + std::to_string(count));
+  context.Reporter.ShowLine(codegen_messages::CaseProgress(k, count));
   return context.Aborted();
 }
 
@@ -204,12 +221,15 @@ void WriteClosing(TCodeWriter& w) {
 
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
   TUnrollState state(region);
+  state.Form = context.SourceForm;
   const bool unroll = region.RegionType == RegionType::Unroll;
   const std::string arguments = ArgumentList(region);
   {
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
              (arguments.empty() ? "" : ", ") + "iusw1)");
+    WriteUseStatements(region, w);
+    WriteKindConstants(region, w);
     WriteArgumentDeclarations(region, w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
@@ -253,6 +273,9 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
   for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
     const TToken& record = At(region, i);
     if (record.Script) {
+      if (IsProcessingBlockStart(*record.Script)) {
+        i = SubRegionEndOf(region, i);  // run around the call, or by the driver alone
+      }
       continue;
     }
     if (record.Kind == BangComment || record.Kind == ColumnComment) {
@@ -261,7 +284,7 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
       if (!record.SrcText.empty()) {
         w.Line();
       }
-    } else if (k == 1) {
+    } else if (k == 1 || state.Plain) {
       i = CopyStatement(region, w, i);
     } else if (record.Kind == KwDo) {
       i = WriteDoLoop(region, state, w, i, 0, 0);
@@ -280,17 +303,23 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
 void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
                            const TGenContext& context, TCodeWriter& w) {
   state.PrepareNames(region);
+  state.Reporter = &context.Reporter;
+  PlanUnrolling(region, state, context.Reporter);
   const std::string arguments = ArgumentList(region);
   for (int32_t k = 1; k <= region.CaseCount; ++k) {
     if (StopsAt(context, k, region.CaseCount)) {
       return;
     }
     state.SetCase(region, k);
+    state.ResetLabels(region);
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" + arguments +
              ")");
+    WriteUseStatements(region, w);
+    WriteKindConstants(region, w);
     WriteArgumentDeclarations(region, w);
     WriteLocalDeclarations(region, state, w);
+    WriteCopyDeclarations(region, state, w);
     WriteProcedureDeclarations(region, w);
     WriteSharedInclude(region, w);
     w.Line();

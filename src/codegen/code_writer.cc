@@ -13,6 +13,53 @@ namespace {
 constexpr std::string_view kLineEnd = "\n";
 
 constexpr size_t kLastColumn = 72;
+constexpr size_t kContinuationColumn = 6;
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A comment line as the generators write it in fixed form.
+bool IsFixedCommentLine(const std::string& line) {
+  if (line.empty()) {
+    return false;
+  }
+  if (line[0] == '*') {
+    return true;
+  }
+  return (line[0] == 'c' || line[0] == 'C') && (line.size() == 1 || !IsNameCharacter(line[1]));
+}
+
+// A line that holds no statement: empty, blank, or a "!" comment.
+bool IsCommentOrBlank(const std::string& line) {
+  size_t i = line.find_first_not_of(' ');
+  return i == std::string::npos || line[i] == '!';
+}
+
+// A continuation line as the generators write it: five blanks and "&".
+bool IsContinuationLine(const std::string& line) {
+  return line.size() >= kContinuationColumn && line.compare(0, 5, "     ") == 0 &&
+         line[kContinuationColumn - 1] == '&';
+}
+
+// The statement line given its continuation "&": in column 73 when the
+// line ends before it, else right after the statement (before a trailing
+// comment). A line that already ends with "&" stays as it is.
+std::string Continued(const std::string& line) {
+  size_t comment = TrailingComment(line, false);
+  std::string code = line.substr(0, comment);
+  size_t last = code.find_last_not_of(' ');
+  if (last != std::string::npos && code[last] == '&') {
+    return line;
+  }
+  if (comment != std::string::npos) {
+    return code.substr(0, last == std::string::npos ? 0 : last + 1) + " & " + line.substr(comment);
+  }
+  if (code.size() < kLastColumn) {
+    code.resize(kLastColumn, ' ');
+  }
+  return code + "&";
+}
 
 std::string VFormat(const char* format, va_list args) {
   char line[256];  // most lines fit: they are formatted once
@@ -34,8 +81,8 @@ std::string VFormat(const char* format, va_list args) {
 }  // namespace
 
 void TCodeWriter::Line(std::string_view text) {
-  Emit(text);
-  Emit(kLineEnd);
+  Emit(text, TOrigin::Generated);
+  Emit(kLineEnd, TOrigin::Generated);
 }
 
 void TCodeWriter::LineF(const char* format, ...) {
@@ -47,8 +94,8 @@ void TCodeWriter::LineF(const char* format, ...) {
 }
 
 void TCodeWriter::Folded(std::string_view statement) {
-  Emit(FoldLine(std::string(statement)));
-  Emit(kLineEnd);
+  Emit(FoldLine(std::string(statement)), TOrigin::Generated);
+  Emit(kLineEnd, TOrigin::Generated);
 }
 
 void TCodeWriter::FoldedF(const char* format, ...) {
@@ -60,24 +107,54 @@ void TCodeWriter::FoldedF(const char* format, ...) {
 }
 
 void TCodeWriter::FoldedWithEnd(std::string_view statement) {
+  if (form_ == TSourceForm::Free) {
+    Folded(statement);
+    return;
+  }
   std::string text(statement);
   text.append(kLineEnd);
-  Emit(FoldLine(text));
+  Emit(FoldLine(text), TOrigin::Generated);
 }
 
-void TCodeWriter::FoldedSource(std::string_view text) { Emit(FoldLine(std::string(text))); }
+void TCodeWriter::FoldedSource(std::string_view text) {
+  if (form_ == TSourceForm::Fixed) {
+    Emit(FoldSourceStatement(std::string(text)), TOrigin::Source);
+    return;
+  }
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    Emit(FitToColumn132(std::string(text.substr(0, end))), TOrigin::Source);
+    Emit(kLineEnd, TOrigin::Source);
+    text.remove_prefix(end + 1);
+  }
+  if (!text.empty()) {
+    Emit(FitToColumn132(std::string(text)), TOrigin::Source);
+  }
+}
 
 void TCodeWriter::Comment(std::string_view text) {
-  Line(text.substr(0, kLastColumn));
+  const bool free = form_ == TSourceForm::Free;
+  std::string first(text.substr(0, kLastColumn));
+  if (free && !first.empty()) {
+    first[0] = '!';
+  }
+  Line(first);
   for (size_t at = kLastColumn; at < text.size(); at += kLastColumn - 1) {
-    Emit("c");
+    Emit(free ? "!" : "c", TOrigin::Generated);
     Line(text.substr(at, kLastColumn - 1));
   }
 }
 
-void TCodeWriter::Raw(std::string_view text) { Emit(text); }
+void TCodeWriter::Raw(std::string_view text) { Emit(text, TOrigin::Source); }
 
-void TCodeWriter::Emit(std::string_view text) {
+void TCodeWriter::Emit(std::string_view text, TOrigin origin) {
+  if (form_ == TSourceForm::Fixed) {
+    EmitFixed(text);
+  } else {
+    EmitFree(text, origin);
+  }
+}
+
+void TCodeWriter::EmitFixed(std::string_view text) {
   if (fitting_ == 0) {
     sink_.Append(text);
     return;
@@ -93,8 +170,97 @@ void TCodeWriter::Emit(std::string_view text) {
   pendingLine_.append(text);
 }
 
+// Lines are put together whole; the first text of a line decides whose
+// line it is.
+void TCodeWriter::EmitFree(std::string_view text, TOrigin origin) {
+  while (!text.empty()) {
+    if (!lineStarted_) {
+      lineStarted_ = true;
+      lineOrigin_ = origin;
+    }
+    size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      line_.append(text);
+      return;
+    }
+    line_.append(text.substr(0, end));
+    text.remove_prefix(end + 1);
+    std::string line = std::move(line_);
+    line_.clear();
+    lineStarted_ = false;
+    FinishFreeLine(line, lineOrigin_, kLineEnd);
+  }
+}
+
+void TCodeWriter::FinishFreeLine(const std::string& line, TOrigin origin, std::string_view end) {
+  if (origin == TOrigin::Source) {
+    CloseStatement();
+    sink_.Append(fitting_ > 0 ? FitToColumn132(line) : line);
+    sink_.Append(end);
+    return;
+  }
+  std::string fitted = fitting_ > 0 ? FitToColumn72(line) : line;
+  size_t start = 0;
+  for (size_t cut = fitted.find('\n'); cut != std::string::npos; cut = fitted.find('\n', start)) {
+    FreeGeneratedLine(fitted.substr(start, cut - start), kLineEnd);
+    start = cut + 1;
+  }
+  FreeGeneratedLine(fitted.substr(start), end);
+}
+
+// One line a generator wrote in fixed form, in the layout both forms take.
+void TCodeWriter::FreeGeneratedLine(std::string line, std::string_view end) {
+  if (IsFixedCommentLine(line)) {
+    line[0] = '!';
+  }
+  if (IsCommentOrBlank(line)) {
+    if (holding_) {
+      heldComments_ += line;
+      heldComments_ += end;
+    } else {
+      sink_.Append(line);
+      sink_.Append(end);
+    }
+    return;
+  }
+  if (IsContinuationLine(line) && holding_) {
+    held_ = Continued(held_);
+  }
+  CloseStatement();
+  held_ = std::move(line);
+  heldEnd_ = std::string(end);
+  holding_ = true;
+  if (end.empty()) {
+    CloseStatement();
+  }
+}
+
+void TCodeWriter::CloseStatement() {
+  if (holding_) {
+    sink_.Append(FitToColumn132(std::move(held_)));
+    sink_.Append(heldEnd_);
+    holding_ = false;
+  }
+  held_.clear();
+  sink_.Append(heldComments_);
+  heldComments_.clear();
+}
+
+void TCodeWriter::Flush() {
+  if (form_ != TSourceForm::Free) {
+    return;
+  }
+  if (lineStarted_) {
+    std::string line = std::move(line_);
+    line_.clear();
+    lineStarted_ = false;
+    FinishFreeLine(line, lineOrigin_, "");
+  }
+  CloseStatement();
+}
+
 void TCodeWriter::EndFitting() {
-  if (--fitting_ > 0) {
+  if (--fitting_ > 0 || form_ == TSourceForm::Free) {
     return;
   }
   if (!pendingLine_.empty()) {

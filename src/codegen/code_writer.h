@@ -1,15 +1,30 @@
 // The one writer through which every generator emits its text: the Fortran
 // of the generated files and the pages of the visualization. A generator
 // calls one verb per line, in the order the lines appear, and the writer
-// decides the line end and the folding at column 72. It writes into a
-// sink, so that its output can go to a string (tests, whole files) or
-// straight into a file.
+// decides the line end, the folding at column 72 and the source form. It
+// writes into a sink, so that its output can go to a string (tests, whole
+// files) or straight into a file.
+//
+// Generators write fixed form: statements from column 7, "c" comment
+// lines, continuation lines "     &". A writer for a free-form source turns
+// what they write with Line, LineF, Folded and Comment into the layout both
+// forms accept: a comment line ("c", "C" or "*" in column 1, not followed
+// by a letter, digit or "_") begins with "!" instead, and the line before a
+// continuation line ("     &") gets its "&" in column 73 (or at its end,
+// past column 72). What they copy from the user's source (Raw,
+// FoldedSource) is already free form and stays as it is, kept within 132
+// columns where it is refitted; so the user's statements never go through
+// Line or Folded, where a statement "c = 1" in column 1 would read as a
+// comment. The writer holds each such statement line back until it knows
+// whether a continuation line follows; Flush, or the writer's end, writes
+// it out.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "frontend/source_reader.h"
 #include "platform/files.h"
 
 // Where a writer's text goes.
@@ -41,9 +56,17 @@ class TFileSink final : public TCodeSink {
 
 class TCodeWriter {
  public:
-  explicit TCodeWriter(TCodeSink& sink) : sink_(sink) {}
+  explicit TCodeWriter(TCodeSink& sink, TSourceForm form = TSourceForm::Fixed)
+      : sink_(sink), form_(form) {}
+  ~TCodeWriter() { Flush(); }
   TCodeWriter(const TCodeWriter&) = delete;
   TCodeWriter& operator=(const TCodeWriter&) = delete;
+
+  // The form of the source whose code is written.
+  TSourceForm Form() const { return form_; }
+  // Writes out what free form holds back; to be called before the sink's
+  // text is read while the writer lives.
+  void Flush();
 
   // The text and a line end; an empty line without text.
   void Line(std::string_view text = {});
@@ -57,14 +80,16 @@ class TCodeWriter {
   // The same with the line end folded as the statement's last character,
   // the way the driver heading and the call-site calls have always been
   // written: a statement that fills its last line exactly is followed by
-  // an empty continuation line, which compilers accept.
+  // an empty continuation line, which fixed-form compilers accept (free
+  // form does not, and gets no such line).
   void FoldedWithEnd(std::string_view statement);
-  // A statement copied from the source, with the line ends it has there,
-  // folded as one text.
+  // A statement copied from the source, with the line ends it has there:
+  // folded as one text when it is one line, else line by line
+  // (FoldSourceStatement; in free form each line fitted to column 132).
   void FoldedSource(std::string_view text);
 
   // A comment line (text begins with its comment mark); past column 72
-  // the comment goes on in further lines that begin with "c".
+  // the comment goes on in further lines that begin with "c" ("!").
   void Comment(std::string_view text);
 
   // Text as it stands, line ends included: the source slices the
@@ -73,19 +98,40 @@ class TCodeWriter {
 
  private:
   friend class TFittedLines;
-  void Emit(std::string_view text);
+  // Who wrote a line: a generator in fixed form, or the user's source.
+  enum class TOrigin { Generated, Source };
+
+  void Emit(std::string_view text, TOrigin origin);
+  void EmitFixed(std::string_view text);
+  void EmitFree(std::string_view text, TOrigin origin);
+  void FinishFreeLine(const std::string& line, TOrigin origin, std::string_view end);
+  void FreeGeneratedLine(std::string line, std::string_view end);
+  void CloseStatement();
   void EndFitting();
 
   TCodeSink& sink_;
+  TSourceForm form_;
   int fitting_ = 0;
   std::string pendingLine_;  // while fitting: the line not yet ended
+
+  // Free form: the line being assembled and who began it; the generated
+  // statement line held back with its line end, and the comment lines
+  // written after it.
+  std::string line_;
+  bool lineStarted_ = false;
+  TOrigin lineOrigin_ = TOrigin::Generated;
+  bool holding_ = false;
+  std::string held_;
+  std::string heldEnd_;
+  std::string heldComments_;
 };
 
 // While an object of this class lives, every line that reaches the writer
-// is fitted to column 72 as a finished line (FitToColumn72): the generated
-// routines that hold the user's statements, moved right inside a case
-// body, keep within the fixed-form columns without their comments turning
-// into code. The last, unended line is fitted when the object goes.
+// is fitted to column 72 as a finished line (FitToColumn72; in free form
+// the user's lines to column 132): the generated routines that hold the
+// user's statements, moved right inside a case body, keep within the
+// columns of their form without their comments turning into code. In
+// fixed form the last, unended line is fitted when the object goes.
 class TFittedLines {
  public:
   explicit TFittedLines(TCodeWriter& writer) : writer_(writer) { ++writer_.fitting_; }

@@ -44,13 +44,37 @@ bool IsCommentLine(const std::string& line) {
   return i == std::string::npos || line[i] == '!';
 }
 
-// The position of a "!" that starts a trailing comment (not inside a
-// character constant, not the continuation mark in column 6), or npos.
-size_t TrailingComment(const std::string& line) {
+bool IsFreeCommentLine(const std::string& line) {
+  size_t i = line.find_first_not_of(' ');
+  return i == std::string::npos || line[i] == '!';
+}
+
+// Drops a trailing comment and the blanks before it.
+void DropTrailingComment(std::string& line, bool fixedForm) {
+  size_t comment = TrailingComment(line, fixedForm);
+  if (comment == std::string::npos) {
+    return;
+  }
+  line.erase(comment);
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+}
+
+constexpr size_t kFreeLastColumn = 132;
+// A further line of a cut free-form statement: "     &" and the text, up
+// to an "&" in column 132 when yet another line follows.
+const char kFreeContinuation[] = "\n     &";
+constexpr size_t kFreeMarkLength = sizeof kFreeContinuation - 1;
+constexpr size_t kFreeContinuedColumns = kFreeLastColumn - (kFreeMarkLength - 1);
+
+}  // namespace
+
+size_t TrailingComment(const std::string& line, bool fixedForm) {
   char quote = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
-    if (i == 5) {
+    if (fixedForm && i == 5) {
       continue;
     }
     if (quote != 0) {
@@ -65,8 +89,6 @@ size_t TrailingComment(const std::string& line) {
   }
   return std::string::npos;
 }
-
-}  // namespace
 
 std::string FoldLine(const std::string& text) {
   std::string flat = Unfold(text);
@@ -84,17 +106,33 @@ std::string FoldLine(const std::string& text) {
   return folded;
 }
 
+std::string FoldSourceStatement(const std::string& text) {
+  const std::string flat = Unfold(text);
+  const size_t first = flat.find_first_not_of(" \n");
+  const size_t last = flat.find_last_not_of(" \n");
+  if (first == std::string::npos || flat.find('\n', first) > last) {
+    return FoldLine(text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  for (size_t end = text.find('\n'); ; end = text.find('\n', start)) {
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    out += line.size() > kLastColumn ? FitToColumn72(std::move(line)) : line;
+    if (end == std::string::npos) {
+      break;
+    }
+    out.push_back('\n');
+    start = end + 1;
+  }
+  return out;
+}
+
 std::string FitToColumn72(std::string line) {
   if (line.size() <= kLastColumn || IsCommentLine(line)) {
     return line;
   }
-  size_t comment = TrailingComment(line);
-  if (comment != std::string::npos) {
-    line.erase(comment);
-    while (!line.empty() && line.back() == ' ') {
-      line.pop_back();
-    }
-  }
+  DropTrailingComment(line, true);
   if (line.size() <= kLastColumn || IsCommentLine(line)) {
     return line;
   }
@@ -102,6 +140,35 @@ std::string FitToColumn72(std::string line) {
   for (size_t at = kLastColumn; at < line.size(); at += kContinuedColumns) {
     out.append(kContinuation, kMarkLength);
     out.append(line, at, kContinuedColumns);
+  }
+  return out;
+}
+
+std::string FitToColumn132(std::string line) {
+  if (line.size() <= kFreeLastColumn) {
+    return line;
+  }
+  if (IsFreeCommentLine(line)) {
+    std::string out(line, 0, kFreeLastColumn);
+    for (size_t at = kFreeLastColumn; at < line.size(); at += kFreeLastColumn - 1) {
+      out += "\n!";
+      out.append(line, at, kFreeLastColumn - 1);
+    }
+    return out;
+  }
+  DropTrailingComment(line, false);
+  if (line.size() <= kFreeLastColumn) {
+    return line;
+  }
+  std::string out(line, 0, kFreeLastColumn - 1);
+  size_t at = kFreeLastColumn - 1;
+  while (at < line.size()) {
+    out += "&";
+    out.append(kFreeContinuation, kFreeMarkLength);
+    size_t rest = line.size() - at;
+    size_t piece = rest <= kFreeContinuedColumns ? rest : kFreeContinuedColumns - 1;
+    out.append(line, at, piece);
+    at += piece;
   }
   return out;
 }

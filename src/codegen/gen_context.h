@@ -1,11 +1,13 @@
 // What the code generators need of the run besides the region they write:
-// the switches, the region list, the length of the region-name list, the
-// system variables, the reporter and the flag a close request sets.
+// the switches, the source form, the region list, the length of the
+// region-name list, the system variables, the reporter and the flag a close
+// request sets.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 
+#include "frontend/source_reader.h"
 #include "platform/reporter.h"
 #include "regions/pass4.h"
 
@@ -15,6 +17,10 @@ struct TGenContext {
   TReporter& Reporter;
   bool VisualFlag = false;
   bool DebugFlag = true;
+  // The form of the source; the writers of the generated files and of the
+  // transformed source take it (TCodeWriter), so that everything written
+  // compiles included in the source.
+  TSourceForm SourceForm = TSourceForm::Fixed;
   // Length of the comma-separated list of all region names (at least 1).
   int32_t RoutineListLength = 1;
   const TRegionList* RegionList = nullptr;

@@ -87,8 +87,15 @@ std::string TLabelMap::SourceText(int32_t i) const {
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
     return record.SrcText;
   }
-  const std::string digits = std::to_string(NewLabel(at->second));
-  const std::string& text = record.SrcText;
+  return RelabelledText(record, NewLabel(at->second));
+}
+
+std::string RelabelledText(const TToken& record, int32_t label) {
+  return RelabelledText(record, record.SrcText, label);
+}
+
+std::string RelabelledText(const TToken& record, const std::string& text, int32_t label) {
+  const std::string digits = std::to_string(label);
   size_t end = text.size();
   size_t start = end >= record.Text.size() ? end - record.Text.size() : 0;
   if (record.Kind != Label) {

@@ -38,6 +38,15 @@ struct TRecordRange {
   int32_t Last;
 };
 
+// The source text of a record that defines or names a label, with label
+// in place of the number. A label in front of a statement keeps its end
+// column where the new number fits, so that the statement stays where it
+// was.
+std::string RelabelledText(const TToken& record, int32_t label);
+// The same for the record's source text as given (the record's own, or
+// that text joined to the line before it).
+std::string RelabelledText(const TToken& record, const std::string& text, int32_t label);
+
 class TLabelMap {
  public:
   // The labels the statements of the ranges define, and every record of
@@ -73,6 +82,6 @@ class TLabelMap {
   const TTokenList& list_;
   std::vector<int32_t> defined_;
   std::vector<int32_t> outside_;
-  std::unordered_map<int32_t, int32_t> labelAt_;  // record -> the label it defines or names
+  std::unordered_map<int32_t, int32_t> labelAt_;   // record -> the label it defines or names
   std::unordered_map<int32_t, int32_t> newLabel_;  // old label -> new label
 };

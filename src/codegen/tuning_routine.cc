@@ -2,24 +2,19 @@
 #include "codegen/tuning_routine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "codegen/codegen_messages.h"
+#include "codegen/driver_copies.h"
 #include "codegen/fitting_blocks.h"
 #include "codegen/processing_block.h"
+#include "codegen/shape_arguments.h"
 #include "codegen/type_text.h"
 #include "frontend/declarations.h"
 #include "frontend/text.h"
+#include "regions/driver_inputs.h"
 
 namespace {
-
-// The names an Install or Static driver assigns the problem size to.
-bool IsSizeName(const std::string& name) {
-  return SameText(name, "N") || SameText(name, "NX") || SameText(name, "NY") ||
-         SameText(name, "NZ");
-}
 
 // The case numbers the driver measures, in measuring order: the sampled
 // cases of a fitting rule in ascending order (the region log relies on
@@ -164,6 +159,7 @@ class TDriverWriter {
       w_.FoldedWithEnd("      subroutine Vexnor_ATexec" + kind_ + name_ +
                        "(Vexnor_Routines,N,iBestSw1)");
     }
+    WriteUseStatements(region_, w_);
     if (dynamic_) {
       // Called from Vexnor_SetParm with the region's name as it arrived
       // there, which is shorter than the list of all names.
@@ -192,115 +188,25 @@ class TDriverWriter {
     return true;
   }
 
-  // The local copies of the variables the dispatcher receives. Variables of
-  // one type statement share a line; a variable whose declaration cannot be
-  // copied (a named constant, or one typed implicitly or only by DIMENSION)
-  // gets a line of its own with its type alone.
+  // The local copies of the variables the dispatcher receives, then the
+  // variables only the setup blocks use. Variables of one type statement
+  // share a line; a variable whose declaration cannot be copied (a named
+  // constant, or one typed implicitly or only by DIMENSION) gets a line of
+  // its own with its type alone.
   void LocalCopies() {
-    std::string line;
-    std::vector<std::string> constants;
-    int32_t start = -1;
+    std::vector<const TValData*> copies;
     for (const TRegionVar& entry : region_.RegionVars) {
-      if (!entry.Passed || entry.Var == nullptr) {
-        continue;
-      }
-      const TValData& var = *entry.Var;
-      if (dynamic_ && IsSizeName(var.Name)) {
-        continue;
-      }
-      const bool copies = CopiesDeclarationType(var);
-      if (!copies || start == -1 || var.TypeStart != start) {
-        Declaration(line, constants);
-        line = copies ? CopiedText(var.TypeStart, var.TypeEnd, true) : TypeText(region_, var);
-        start = copies && !line.empty() ? var.TypeStart : -1;
-        if (line.empty()) {
-          continue;  // a name known only as a function
-        }
-      } else {
-        line += ",";
-      }
-      line += " " + var.Name + CopiedText(var.DimStart, var.DimEnd, false);
-      if (IsIntegerConstant(var)) {
-        constants.push_back("      parameter ( " + var.Name + " = " +
-                            std::to_string(static_cast<int32_t>(var.Value)) + " )");
+      if (entry.Passed && entry.Var != nullptr && !(dynamic_ && IsSizeName(entry.Var->Name))) {
+        copies.push_back(entry.Var);
       }
     }
-    Declaration(line, constants);
+    WriteKindConstants(region_, w_);
+    WriteDriverCopies(region_, copies, dynamic_, w_);
+    const std::vector<const TValData*> setupLocals = SetupLocals(region_);
+    if (!setupLocals.empty()) {
+      WriteDriverCopies(region_, setupLocals, dynamic_, w_);
+    }
     w_.Line();
-  }
-
-  // The pending declaration line, then the values of the named constants
-  // it declares.
-  void Declaration(std::string& line, std::vector<std::string>& constants) {
-    if (!line.empty()) {
-      w_.Folded(line);
-    }
-    for (const std::string& constant : constants) {
-      w_.Folded(constant);
-    }
-    line.clear();
-    constants.clear();
-  }
-
-  // The source text of the records from..to (exclusive) for a declaration
-  // of the driver: N, NX, NY and NZ become NN (N in a Dynamic driver, whose
-  // argument N sizes its copies), keeping the blanks before them; in a type
-  // part the attributes a local may not have (intent, optional, value) are
-  // left out with their comma.
-  std::string CopiedText(int32_t from, int32_t to, bool typePart) const {
-    const TTokenList& list = *region_.TokenList;
-    const int32_t end = std::min(to, static_cast<int32_t>(list.size()));
-    std::string text;
-    for (int32_t i = from; i >= 0 && i < end; ++i) {
-      const TToken& record = *list[static_cast<size_t>(i)];
-      if (typePart && record.Kind == Comma && i + 1 < end && IsDummyAttribute(i + 1)) {
-        i = AttributeEnd(i + 1, end);
-        continue;
-      }
-      const std::string& source = record.SrcText;
-      const std::string& word = record.Text;
-      if (record.Kind == Word && IsSizeName(word) && source.size() >= word.size() &&
-          source.compare(source.size() - word.size(), word.size(), word) == 0) {
-        text += source.substr(0, source.size() - word.size()) + (dynamic_ ? "N" : "NN");
-      } else {
-        text += source;
-      }
-    }
-    return text;
-  }
-
-  bool IsDummyAttribute(int32_t i) const {
-    const TToken& record = *(*region_.TokenList)[static_cast<size_t>(i)];
-    return record.Kind == KwIntent || record.Kind == KwOptional || SameText(record.Text, "value");
-  }
-
-  // The last record of the attribute at i: its keyword, or the ")" that
-  // closes its parenthesised part.
-  int32_t AttributeEnd(int32_t i, int32_t end) const {
-    const TTokenList& list = *region_.TokenList;
-    if (i + 1 >= end || list[static_cast<size_t>(i + 1)]->Kind != LParen) {
-      return i;
-    }
-    int32_t depth = 0;
-    for (int32_t j = i + 1; j < end; ++j) {
-      int32_t kind = list[static_cast<size_t>(j)]->Kind;
-      if (kind == LParen) {
-        ++depth;
-      }
-      if (kind == RParen && --depth == 0) {
-        return j;
-      }
-    }
-    return end - 1;
-  }
-
-  // An integer named constant keeps its value in the driver, so that the
-  // copies it dimensions can be declared and the dispatcher receives it.
-  // The problem-size names are variables of the driver.
-  static bool IsIntegerConstant(const TValData& var) {
-    return var.IsParameter && var.HasValue && var.Type == ValType::Int && !var.IsArray &&
-           !IsSizeName(var.Name) && var.Value == std::trunc(var.Value) &&
-           std::fabs(var.Value) <= static_cast<double>(std::numeric_limits<int32_t>::max());
   }
 
   // Case selector, list of cases, best case and timings.
@@ -423,7 +329,21 @@ class TDriverWriter {
       w_.Line("          NY = iloop_n");
       w_.Line("          NZ = iloop_n");
     }
+    Inputs();
     w_.Line();
+  }
+
+  // Every input of the region gets its value before each timed call, so
+  // that every case runs on the same data; then the setup blocks may set
+  // others.
+  void Inputs() {
+    for (const TDriverInput& input : DriverDefaults(region_)) {
+      if (IsSizeName(input.Var->Name)) {
+        continue;  // assigned above, or the argument of a Dynamic driver
+      }
+      w_.Folded("          " + input.Var->Name + " = " + ValueText(input, size_));
+    }
+    WriteProcessingBlock(region_, Setup, context_.Reporter, w_);
   }
 
   // The copies hold NN elements per dimension: a tuning range beyond NN
@@ -482,7 +402,9 @@ class TDriverWriter {
   }
 
   // A Dynamic driver knows the problem size only as its argument N, so it
-  // hands N to the dispatcher for NX, NY and NZ too.
+  // hands N to the dispatcher for NX, NY and NZ too. An array of open shape
+  // is handed over with its copy's lower bounds and the problem size as
+  // upper bounds, so that the region sees it as large as the problem.
   std::string DispatcherCall() const {
     std::string call = "          call " + region_.RoutineName + "(";
     for (const TRegionVar& entry : region_.RegionVars) {
@@ -492,6 +414,9 @@ class TDriverWriter {
       const std::string& name = entry.Var->Name;
       const bool sizeName = dynamic_ && IsSizeName(name) && !SameText(name, "N");
       call += (sizeName ? std::string("N") : name) + ", ";
+      for (const std::string& bound : BoundArguments(region_, *entry.Var, size_)) {
+        call += bound + ", ";
+      }
     }
     return call + "iusw1)";
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontend/do_loops.h"
 #include "frontend/text.h"
 
 TUnrollState::TUnrollState(const TTuneRegion& region) {
@@ -28,6 +29,7 @@ void TUnrollState::PrepareNames(const TTuneRegion& region) {
 void TUnrollState::SetCase(const TTuneRegion& region, int32_t k) {
   CurCase = k;
   ActiveMask = 0;
+  CaseMask = 0;
   int64_t t = k - 1;
   for (int32_t u = std::min(region.VariedCount, kMaxVaried) - 1; u >= 0; --u) {
     size_t i = static_cast<size_t>(u);
@@ -41,6 +43,38 @@ void TUnrollState::SetCase(const TTuneRegion& region, int32_t k) {
       ActiveMask |= 1u << u;
     }
     t /= range;
+  }
+  CaseMask = ActiveMask;
+}
+
+uint32_t TUnrollState::CopyMask(const TValData& var) const {
+  auto found = PrivateMask.find(&var);
+  return Plain || found == PrivateMask.end() ? 0 : found->second & CaseMask;
+}
+
+uint32_t TUnrollState::LoopsOf(const TValData& var) const {
+  auto found = PrivateMask.find(&var);
+  return MasksOf(var).DependMask | (found == PrivateMask.end() ? 0 : found->second);
+}
+
+const std::string& TUnrollState::NameOfCopy(const TTuneRegion& region, const TValData& var,
+                                            int32_t number) const {
+  std::vector<std::string>& names = copyNames_[&var];
+  if (names.empty()) {
+    names.push_back(var.Name);
+  }
+  while (static_cast<int32_t>(names.size()) <= number) {
+    names.push_back(CopyName(region, var.Name, static_cast<int32_t>(names.size()) + 1));
+  }
+  return names[static_cast<size_t>(number < 0 ? 0 : number)];
+}
+
+void TUnrollState::ResetLabels(const TTuneRegion& region) {
+  Labels = std::make_unique<TLabelSource>();
+  LabelScopes.clear();
+  const TTokenList& list = *region.TokenList;
+  for (int32_t a = region.StartIndex; a <= region.EndIndex; a = StatementEnd(list, a) + 1) {
+    Labels->Reserve(StatementLabel(list, a));
   }
 }
 
@@ -68,6 +102,16 @@ std::string MadeUnique(const TTuneRegion& region, std::string name) {
   return name;
 }
 
+// A name without its trailing decimal digits; a name of digits only
+// stays whole.
+std::string WithoutTrailingDigits(const std::string& name) {
+  size_t end = name.size();
+  while (end > 0 && IsDigit(name[end - 1])) {
+    --end;
+  }
+  return end == 0 ? name : name.substr(0, end);
+}
+
 }  // namespace
 
 std::string UniqueName(const TTuneRegion& region, const std::string& base,
@@ -76,11 +120,17 @@ std::string UniqueName(const TTuneRegion& region, const std::string& base,
 }
 
 std::string CopyName(const TTuneRegion& region, const std::string& name, int32_t h) {
-  size_t end = name.size();
-  while (end > 0 && IsDigit(name[end - 1])) {
-    --end;
+  std::string base = WithoutTrailingDigits(name);
+  // Variables t, t2 and t3 of one region would all name their copies t2,
+  // t3, ...: each then keeps its whole name.
+  bool shared = false;
+  for (const TRegionVar& entry : region.RegionVars) {
+    shared = shared || (!SameText(entry.Var->Name, name) &&
+                        SameText(WithoutTrailingDigits(entry.Var->Name), base));
   }
-  std::string base = end == 0 ? name : name.substr(0, end);
+  if (shared && NameTaken(region, name)) {
+    base = name + "_";
+  }
   return MadeUnique(region, base + std::to_string(h));
 }
 

@@ -7,8 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "codegen/label_map.h"
+#include "platform/reporter.h"
+#include "frontend/source_reader.h"
 #include "regions/region_variables.h"
 #include "regions/tune_region.h"
 
@@ -28,7 +34,25 @@ struct TUnrollState {
   // The masks of a variable of the region; all zero for any other.
   const TVarMasks& MasksOf(const TValData& var) const;
 
+  // The expanded loops over which a scalar has copies of its own in the
+  // current candidate; 0 for any other variable.
+  uint32_t CopyMask(const TValData& var) const;
+
+  // The loops a variable depends on or has copies over.
+  uint32_t LoopsOf(const TValData& var) const;
+
+  // Labels for the current candidate: those of the region are kept.
+  void ResetLabels(const TTuneRegion& region);
+
+  // The name of copy number (from 0) of a scalar: its own name for copy 0,
+  // else CopyName of copy number + 1, worked out once per variable and
+  // copy.
+  const std::string& NameOfCopy(const TTuneRegion& region, const TValData& var,
+                                int32_t number) const;
+
   TMaskTable Masks;
+  // The form of the source: where its continuation lines break.
+  TSourceForm Form = TSourceForm::Fixed;
   // Number of the candidate being written, from 1.
   int32_t CurCase = 0;
   // Bit u is set while unroll variable u counts as expanded.
@@ -51,6 +75,35 @@ struct TUnrollState {
   int32_t UnrollCount = 0;
   // Extra indentation of copied statements inside remainder blocks.
   std::string IndentPrefix;
+
+  // What the unroll plan found, once per region (see unroll_plan.h).
+  // Loops expanded in the current candidate (ActiveMask of its
+  // declarations).
+  uint32_t CaseMask = 0;
+  // Loops whose iterations touch disjoint data: each statement of the body
+  // is written once per iteration of the block in turn. The body of any
+  // other expanded loop is written whole once per iteration.
+  uint32_t JammedMask = 0;
+  // Scalars that take a copy of their own per iteration of jammed loops.
+  std::unordered_map<const TValData*, uint32_t> PrivateMask;
+  // Per loop: the scalars with copies over it whose value is read after
+  // the loop; the last iteration's copy is handed back to them.
+  std::array<std::vector<const TValData*>, kMaxVaried> Restored;
+  // Loops whose index is read after them.
+  uint32_t IndexReadAfter = 0;
+  // The region was reported: every candidate is written as the source.
+  bool Plain = false;
+  // Where the writers report a loop without its end.
+  TReporter* Reporter = nullptr;
+
+  // Fresh statement labels of the candidate, and the labels of the copies
+  // being written: innermost last, each mapping a label of the source to
+  // its number in that copy.
+  std::unique_ptr<TLabelSource> Labels;
+  std::vector<std::unordered_map<int32_t, int32_t>> LabelScopes;
+
+ private:
+  mutable std::unordered_map<const TValData*, std::vector<std::string>> copyNames_;
 };
 
 // base + suffix, with "_" appended while a variable of the region has that

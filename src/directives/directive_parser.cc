@@ -87,6 +87,7 @@ DirectiveKind KeywordKind(const std::string& word) {
       {"debug", DirectiveKind::Debug},
       {"Vexnor_DynPefThis", DirectiveKind::DynPefThis},
       {"Number", DirectiveKind::Number},
+      {"setup", DirectiveKind::Setup},
   };
   return WordValue(word, kKeywords, DirectiveKind::Statement);
 }
@@ -541,6 +542,7 @@ std::string CheckDirectiveForm(const TScript& script, int32_t line) {
       ReadTuningForm(form);
       break;
     case DirectiveKind::Select:
+    case DirectiveKind::Setup:
     case DirectiveKind::Pripro:
     case DirectiveKind::Postpro:
       if (!regionMark) {

@@ -7,31 +7,37 @@ using platform::Sjis;
 
 namespace directives_messages {
 
-namespace {
-
-std::string Quoted(const std::string& directive, int32_t line) {
-  return " [" + directive + "] Line = " + std::to_string(line);
+std::vector<platform::TMessageTemplate> Templates() {
+  const std::string& s = platform::kTextSlot;
+  const int32_t d = platform::kNumberSlot;
+  return platform::MessageTemplates({
+      {"UnknownWord", UnknownWord(s, s, d)},
+      {"MissingWord", MissingWord(s, s, d)},
+      {"NotAnInteger", NotAnInteger(s, s, d)},
+      {"UnknownKind", UnknownKind(s, s, d)},
+  });
 }
 
-}  // namespace
-
 std::string UnknownWord(const std::string& word, const std::string& directive, int32_t line) {
-  return Sjis("ディレクティブの語 ") + word + Sjis(" は使えません。") + Quoted(directive, line);
+  return Sjis("ディレクティブの語 ") + word + Sjis(" は使えません。 [") + directive +
+         "] Line = " + std::to_string(line);
 }
 
 std::string MissingWord(const std::string& what, const std::string& directive, int32_t line) {
-  return Sjis("ディレクティブに ") + what + Sjis(" がありません。") + Quoted(directive, line);
+  return Sjis("ディレクティブに ") + what + Sjis(" がありません。 [") + directive +
+         "] Line = " + std::to_string(line);
 }
 
 std::string NotAnInteger(const std::string& word, const std::string& directive, int32_t line) {
-  return Sjis("ディレクティブの値 ") + word + Sjis(" が整数ではありません。") +
-         Quoted(directive, line);
+  return Sjis("ディレクティブの値 ") + word + Sjis(" が整数ではありません。 [") + directive +
+         "] Line = " + std::to_string(line);
 }
 
 std::string UnknownKind(const std::string& word, const std::string& directive, int32_t line) {
   return Sjis("ディレクティブの種類 ") + word +
-         Sjis(" は install, static, dynamic, select, pripro, postpro のいずれでもありません。") +
-         Quoted(directive, line);
+         Sjis(" は install, static, dynamic, select, setup, pripro, postpro "
+              "のいずれでもありません。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 }  // namespace directives_messages

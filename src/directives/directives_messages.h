@@ -5,8 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace directives_messages {
+
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
 
 // ディレクティブの語 <word> は使えません。 [<directive>] Line = <line>
 std::string UnknownWord(const std::string& word, const std::string& directive, int32_t line);
@@ -14,8 +20,8 @@ std::string UnknownWord(const std::string& word, const std::string& directive, i
 std::string MissingWord(const std::string& what, const std::string& directive, int32_t line);
 // ディレクティブの値 <word> が整数ではありません。 [<directive>] Line = <line>
 std::string NotAnInteger(const std::string& word, const std::string& directive, int32_t line);
-// ディレクティブの種類 <word> は install, static, dynamic, select, pripro, postpro
-// のいずれでもありません。 [<directive>] Line = <line>
+// ディレクティブの種類 <word> は install, static, dynamic, select, setup, pripro,
+// postpro のいずれでもありません。 [<directive>] Line = <line>
 std::string UnknownKind(const std::string& word, const std::string& directive, int32_t line);
 
 }  // namespace directives_messages

@@ -18,8 +18,8 @@ std::string EnumText(TEnum value, const char* const (&names)[N]) {
 
 std::string KindText(DirectiveKind kind) {
   static const char* const kNames[] = {
-      "Install", "Static", "Dynamic", "Statement", "Name",    "Parameter", "Select",   "According",
-      "Varied",  "Fitting", "Pripro", "Postpro",   "Debug",   "DynPefThis", "Number"};
+      "Install", "Static",  "Dynamic", "Statement", "Name",  "Parameter",  "Select", "According",
+      "Varied",  "Fitting", "Pripro",  "Postpro",   "Debug", "DynPefThis", "Number", "Setup"};
   return EnumText(kind, kNames);
 }
 

@@ -35,6 +35,9 @@ enum class DirectiveKind : int8_t {
   Debug = 12,
   DynPefThis = 13,
   Number = 14,
+  // A block of statements that only the tuning driver runs, before the
+  // timed calls.
+  Setup = 15,
 };
 
 // The region type word after a tuning keyword (RegionWord).

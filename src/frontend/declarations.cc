@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/declaration_analyser.h"
+#include "frontend/frontend_messages.h"
 #include "frontend/text.h"
 
 namespace {
@@ -60,7 +61,7 @@ void ReportStatementError(const TTokenList& list, int32_t index, const std::stri
   for (int32_t r = start; r < size && !endsStatement(r); ++r) {
     text += list[r]->Text;
   }
-  reporter.ReportError("**** " + message + " **** [ " + text + " ]");
+  reporter.ReportError(frontend_messages::StatementError(message, text));
 }
 
 TEndKind ClassifyEnd(const TTokenList& list, int32_t i) {

@@ -13,6 +13,6 @@ TTokenList BuildTokenList(const std::string& source, TReporter& reporter, TSourc
   reader.Read(source, list, reporter, form);
   list.push_back(std::make_unique<TToken>("", Sentinel, reader.Position(), reader.LineCounter()));
   Lex(list);
-  SliceSource(source, list);
+  SliceSource(source, list, reader.CardColumns());
   return list;
 }

@@ -1,12 +1,16 @@
 // The source reader and the slice step.
 #include "frontend/source_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/frontend_messages.h"
 #include "frontend/text.h"
 
 namespace {
+
+// The last column of a fixed-form statement line.
+constexpr size_t kLastStatementColumn = 72;
 
 // The bytes that end a word; each but the blank and the line ends also
 // makes a record of its own.
@@ -159,6 +163,7 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
   word_.clear();
   wordEnds_.clear();
   echo_.clear();
+  cardColumns_.clear();
 
   while (!AtEnd()) {
     char b = Take();
@@ -176,6 +181,10 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
       continue;
     }
     if (ContinuesFixedForm(b, list)) {
+      continue;
+    }
+    if (form_ == TSourceForm::Fixed && echo_.size() >= kLastStatementColumn) {
+      SkipCardColumns(list);
       continue;
     }
     echo_.push_back(b);
@@ -203,6 +212,29 @@ bool TSourceReader::ContinuesFixedForm(char b, TTokenList& list) {
   JoinCommentLines(list);
   echo_.push_back(b);
   return true;
+}
+
+// The byte just taken stands in column 73 of a fixed-form statement line:
+// it and the rest of the line up to its line end (or a TAB, which the main
+// loop reports) make no records, and a word before them ends there. The
+// blanks between the statement and the card columns are left out with
+// them (a blank inside a character constant is part of its record), so
+// that a copy of the statement ends where its text ends.
+void TSourceReader::SkipCardColumns(TTokenList& list) {
+  size_t start = next_ - 1;
+  CompleteWord(start, list);
+  const size_t statementEnd = static_cast<size_t>(std::max(position_, 0));
+  while (start > statementEnd && (*source_)[start - 1] == ' ') {
+    --start;
+  }
+  --next_;
+  while (!AtEnd() && (*source_)[next_] != '\n' && (*source_)[next_] != '\t') {
+    char c = Take();
+    if (c != '\r') {
+      echo_.push_back(c);
+    }
+  }
+  cardColumns_.push_back({start, next_});
 }
 
 // The last word, and an end record when the source does not end with one.
@@ -422,26 +454,52 @@ void TSourceReader::Append(std::string_view text, TokenKind kind, TTokenList& li
   list.push_back(std::make_unique<TToken>(text, kind, position_, line_));
 }
 
-void SliceSource(const std::string& source, TTokenList& list) {
+void SliceSource(const std::string& source, TTokenList& list,
+                 const std::vector<TByteRange>& leftOut) {
   size_t p = 0;
+  size_t range = 0;  // the first left-out range that ends after p
   for (auto& record : list) {
     size_t end = record->SrcPos < 0 ? 0 : static_cast<size_t>(record->SrcPos);
     if (end > source.size()) {
       end = source.size();
     }
     if (end > p) {
-      if (std::memchr(source.data() + p, '\r', end - p) == nullptr) {
-        record->SrcText.assign(source, p, end - p);
-      } else {
-        std::string slice;
-        slice.reserve(end - p);
-        for (size_t i = p; i < end; ++i) {
-          if (source[i] != '\r') {
-            slice.push_back(source[i]);
-          }
-        }
-        record->SrcText = std::move(slice);
+      while (range < leftOut.size() && leftOut[range].End <= p) {
+        ++range;
       }
+      const bool whole = range == leftOut.size() || leftOut[range].Start >= end;
+      if (whole && std::memchr(source.data() + p, '\r', end - p) == nullptr) {
+        record->SrcText.assign(source, p, end - p);
+        record->Exact = nullptr;
+        p = end;
+        continue;
+      }
+      std::string slice;
+      std::string exact;
+      slice.reserve(end - p);
+      bool cut = false;
+      for (size_t i = p; i < end; ++i) {
+        while (range < leftOut.size() && leftOut[range].End <= i) {
+          ++range;
+        }
+        if (source[i] == '\r') {
+          continue;
+        }
+        if (range < leftOut.size() && leftOut[range].Start <= i) {
+          if (!cut) {
+            exact = slice;
+            cut = true;
+          }
+          exact.push_back(source[i]);
+          continue;
+        }
+        slice.push_back(source[i]);
+        if (cut) {
+          exact.push_back(source[i]);
+        }
+      }
+      record->SrcText = std::move(slice);
+      record->Exact = cut ? std::make_unique<std::string>(std::move(exact)) : nullptr;
       p = end;
     }
   }

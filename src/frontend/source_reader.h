@@ -12,15 +12,23 @@
 #include "frontend/token.h"
 #include "platform/reporter.h"
 
-// The source form decides two column rules: in fixed form a "C", "c" or
-// "*" in column 1 makes a comment line and a byte in column 6 after five
-// blanks continues the previous line; in free form neither holds. Both
+// The source form decides three column rules: in fixed form a "C", "c" or
+// "*" in column 1 makes a comment line, a byte in column 6 after five
+// blanks continues the previous line, and columns 73 and beyond of a
+// statement line (the card columns, which old decks fill with sequence
+// numbers) are no part of the statement; in free form none holds. Both
 // forms take "!" comments and "&" continuations.
 enum class TSourceForm { Fixed, Free };
 
 // Free form for the extensions .f90, .f95, .f03, .f08 and .f18 (in any
 // case), fixed form for every other file name.
 TSourceForm SourceFormOf(const std::string& path);
+
+// Bytes [Start, End) of the source.
+struct TByteRange {
+  size_t Start;
+  size_t End;
+};
 
 class TSourceReader {
  public:
@@ -34,7 +42,11 @@ class TSourceReader {
   int32_t Position() const { return position_; }
   int32_t LineCounter() const { return line_; }
 
+  // The card columns the last Read left out of the statements, in order.
+  const std::vector<TByteRange>& CardColumns() const { return cardColumns_; }
+
  private:
+  void SkipCardColumns(TTokenList& list);
   bool ContinuesFixedForm(char b, TTokenList& list);
   void FinishRead(TTokenList& list);
   void ReadTabLine();
@@ -63,6 +75,7 @@ class TSourceReader {
   std::string word_;      // the word being collected
   std::vector<size_t> wordEnds_;  // offset just past each byte of the word
   std::string echo_;      // the current physical line, carriage returns left out
+  std::vector<TByteRange> cardColumns_;
 };
 
 // One record's part of a word: a dotted operator or logical constant
@@ -78,5 +91,8 @@ std::vector<TWordPiece> SplitWord(const std::string& word);
 
 // Fills SrcText of every record: the bytes from the end of the previous
 // record to the end of this one, carriage returns removed. Takes the same
-// bytes that Read took.
-void SliceSource(const std::string& source, TTokenList& list);
+// bytes that Read took. The bytes of the left-out ranges (sorted, apart)
+// are not in SrcText; a record whose slice holds some keeps its whole slice
+// in Exact.
+void SliceSource(const std::string& source, TTokenList& list,
+                 const std::vector<TByteRange>& leftOut = {});

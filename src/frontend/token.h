@@ -126,6 +126,9 @@ class TToken {
   std::string Text;
   TokenKind Kind;
   std::string SrcText;
+  // The record's slice as it stands in the file, when SrcText leaves bytes
+  // of it out (the card columns of fixed form); null otherwise.
+  std::unique_ptr<std::string> Exact;
   int32_t SrcPos;
   int32_t Index = -1;
   int32_t Line;
@@ -141,6 +144,10 @@ class TToken {
   // I ... DO 10 J ... 10 CONTINUE).
   bool EndDoShared = false;
   double Value = 0.0;
+
+  // The bytes of the file the record's slice holds, carriage returns left
+  // out: what the transformed source copies where it keeps a line.
+  const std::string& ExactText() const { return Exact ? *Exact : SrcText; }
 
   // A source makes records by the hundred thousand: they share large
   // blocks of memory instead of one allocation each.

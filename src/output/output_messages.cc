@@ -7,6 +7,18 @@ using platform::Sjis;
 
 namespace output_messages {
 
+std::vector<platform::TMessageTemplate> Templates() {
+  const std::string& s = platform::kTextSlot;
+  const int32_t d = platform::kNumberSlot;
+  return platform::MessageTemplates({
+      {"CannotCreateFolder", CannotCreateFolder(s)},
+      {"CannotOpenFile", CannotOpenFile(s, s)},
+      {"NamesOverlap", NamesOverlap(s, s)},
+      {"NameTakenByGeneratedCode", NameTakenByGeneratedCode(s, s)},
+      {"RegionProgress", RegionProgress(d, d)},
+  });
+}
+
 std::string CannotCreateFolder(const std::string& path) {
   return Sjis("フォルダが作成出来ません。 ") + "\"" + path + "\"";
 }

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace output_messages {
+
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
 
 // The folder's or the file's path (and the reason) come after the message.
 std::string CannotCreateFolder(const std::string& path);

@@ -126,23 +126,26 @@ void TPass5::Generate(int32_t& routineListLength) {
   // The generated lines go into the files as they come.
   {
     TFileSink control(ControlFile);
-    TCodeWriter writer(control);
+    TCodeWriter writer(control, context_.SourceForm);
     WriteControlRoutines(context_, AnyFitting, executableFolder_, writer);
+    writer.Flush();
   }
   for (size_t k = 0; k < RegionList.size(); ++k) {
     context_.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
     {
       TFileSink file(FileOf(*RegionList[k]));
-      TCodeWriter writer(file);
+      TCodeWriter writer(file, context_.SourceForm);
       WriteCandidates(*RegionList[k], context_, writer);
+      writer.Flush();
     }
     if (context_.Aborted()) {
       return;
     }
   }
   TFileSink source(SourceFile);
-  TCodeWriter writer(source);
+  TCodeWriter writer(source, context_.SourceForm);
   WriteSource(TokenList, RegionList, context_, writer);
+  writer.Flush();
 }
 
 // The control routines find a region by its name inside the list of all

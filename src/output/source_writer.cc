@@ -142,9 +142,11 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
     const TToken& record = *list[i];
     const TScript* script = record.Script.get();
     if (script == nullptr) {
-      w.Raw(record.SrcText);
-      if (!record.SrcText.empty()) {
-        lineStarts = record.SrcText.back() == '\n';
+      // The user's lines stay as they are, card columns and all.
+      const std::string& text = record.ExactText();
+      w.Raw(text);
+      if (!text.empty()) {
+        lineStarts = text.back() == '\n';
       }
       if (includesPending && EndsOuterUnit(list, i)) {
         unitEnding = true;
@@ -206,8 +208,8 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       }
       w.Line(indent + (script->Words.empty() ? "" : script->Words[0]));
     } else {
-      w.Raw(record.SrcText);
-      lineStarts = record.SrcText.empty() || record.SrcText.back() == '\n';
+      w.Raw(record.ExactText());
+      lineStarts = record.ExactText().empty() || record.ExactText().back() == '\n';
     }
   }
 }

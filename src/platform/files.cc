@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform_messages.h"
+
 namespace platform {
 namespace {
 
@@ -217,9 +219,6 @@ class TSignalsBlocked {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-const char kSymbolicLink[] = "it is a symbolic link, which is not followed";
-const char kNotAFile[] = "it is not a regular file";
-
 // Opens path for writing without following a symbolic link at its name.
 // A failure to open leaves errno and returns nullptr.
 std::FILE* OpenForWriting(const std::string& path, int flags) {
@@ -253,7 +252,7 @@ bool TTextFile::Open(const std::string& path) {
   error_.clear();
   file_ = OpenForWriting(path_, O_TRUNC);
   if (file_ == nullptr) {
-    Fail(errno == ELOOP ? kSymbolicLink : Reason(errno));
+    Fail(errno == ELOOP ? platform_messages::SymbolicLink() : Reason(errno));
   }
   return file_ != nullptr;
 }
@@ -265,11 +264,11 @@ bool TTextFile::OpenTemporary(const std::string& path) {
   struct stat st;
   if (lstat(path_.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) {
-      Fail(kSymbolicLink);
+      Fail(platform_messages::SymbolicLink());
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
-      Fail(kNotAFile);
+      Fail(platform_messages::NotAFile());
       return false;
     }
   }

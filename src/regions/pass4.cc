@@ -2,6 +2,7 @@
 #include "regions/pass4.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "directives/directive_parser.h"
 #include "directives/script.h"
@@ -31,11 +32,80 @@ const TSystemVariable kSystemVariables[] = {
     {"Vexnor_DEBUG", 0, 9},
 };
 
+// What a scoping unit says about the names it may use without declaring
+// them.
+struct TScopeFacts {
+  bool ImplicitNone = false;
+  // Names may come from elsewhere: a USE statement, or an INCLUDE of a file
+  // other than the shared include file.
+  bool ForeignNames = false;
+};
+
+bool IsUnitHeading(TokenKind kind) {
+  return kind == KwProgram || kind == KwSubroutine || kind == KwFunction || kind == KwModule;
+}
+
+// The facts of the scoping units around each record, walked in order: a
+// unit nested in another (a module procedure, an internal procedure)
+// starts with the facts of its host.
+class TScopeWalk {
+ public:
+  explicit TScopeWalk(const TTokenList& list) : list_(list) {}
+
+  void Step(size_t i) {
+    const TToken& record = *list_[i];
+    if (record.Unit != unit_) {
+      unit_ = record.Unit;
+      levels_.assign(1, TScopeFacts{});
+    }
+    const size_t depth = static_cast<size_t>(std::max(record.UnitDepth, 0));
+    if (levels_.size() < depth + 2) {
+      levels_.resize(depth + 2);
+    }
+    if (IsUnitHeading(record.Kind)) {
+      levels_[depth + 1] = depth >= 1 ? levels_[depth] : TScopeFacts{};
+    } else if (record.Kind == KwImplicit && SameText(NextText(i), "NONE")) {
+      levels_[depth].ImplicitNone = true;
+    } else if (record.Kind == KwUse ||
+               (record.Kind == KwInclude && !SameText(Unquoted(NextText(i)), "VexnorScript.h"))) {
+      levels_[depth].ForeignNames = true;
+    }
+  }
+
+  const TScopeFacts& At(size_t i) const {
+    const size_t depth = static_cast<size_t>(std::max(list_[i]->UnitDepth, 0));
+    return levels_[std::min(depth, levels_.size() - 1)];
+  }
+
+ private:
+  std::string NextText(size_t i) const { return i + 1 < list_.size() ? list_[i + 1]->Text : ""; }
+
+  static std::string Unquoted(const std::string& text) {
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : text;
+  }
+
+  const TTokenList& list_;
+  int32_t unit_ = -1;
+  std::vector<TScopeFacts> levels_ = std::vector<TScopeFacts>(1);
+};
+
 }  // namespace
 
 void TPass4::Run() {
   const TRegionIndex index(TokenList, ValList);
+  std::unordered_set<int32_t> unitsDeclaringN;
+  for (const auto& var : ValList) {
+    if (SameText(var->Name, "N") && (var->DeclIndex >= 0 || var->TypeDeclared)) {
+      unitsDeclaringN.insert(var->Unit);
+    }
+  }
+  TScopeWalk scopes(TokenList);
+  int32_t reach = -1;  // the end of the last outermost region
+  // The sub regions open inside a setup block, the block's own included:
+  // its statement lines are statements of the tuning driver, not settings.
+  int32_t setupDepth = 0;
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
+    scopes.Step(i);
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
       continue;
@@ -44,7 +114,15 @@ void TPass4::Run() {
     if (!problem.empty()) {
       Reporter.ReportError(problem);
     }
-    if (script->Kind == DirectiveKind::Statement) {
+    if (script->Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth > 0 || script->Kind == DirectiveKind::Setup)) {
+      ++setupDepth;
+    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
+      --setupDepth;
+    } else if (script->Mark == DirectiveMark::RegionEnd) {
+      setupDepth = 0;  // a block left open ends with its region
+    }
+    if (script->Kind == DirectiveKind::Statement && setupDepth == 0) {
       if (!script->Words.empty() && !ReadSystemVariable(script->Words[0])) {
         return;
       }
@@ -52,6 +130,15 @@ void TPass4::Run() {
       RegionList.push_back(std::make_unique<TTuneRegion>(
           TokenList, ValList, static_cast<int32_t>(i), RegionList.size() + 1, Reporter, index));
       script->Region = RegionList.back().get();
+      // The call site that replaces an outermost region hands the problem
+      // size N of its unit to the lookup.
+      const TTuneRegion& region = *RegionList.back();
+      const TScopeFacts& facts = scopes.At(i);
+      if (static_cast<int32_t>(i) > reach && facts.ImplicitNone && !facts.ForeignNames &&
+          unitsDeclaringN.count(TokenList[i]->Unit) == 0) {
+        Reporter.ReportError(regions_messages::ProblemSizeUndeclared(region.Name));
+      }
+      reach = std::max(reach, region.EndIndex);
     } else if (script->Mark == DirectiveMark::RegionEnd) {
       CheckRegionEnd(index, static_cast<int32_t>(i));
     }

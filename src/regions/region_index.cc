@@ -77,13 +77,20 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     : list_(list), vars_(vars) {
   const int32_t size = static_cast<int32_t>(list.size());
   std::vector<int32_t> openRegions;
-  std::vector<int32_t> openSubRegions;  // per level: the latest select sub region start at or below
-  std::vector<int32_t> openWheres;      // the statements that opened WHERE constructs
+  // Per level of open sub regions: the latest select and setup sub region
+  // starts at or below it.
+  struct TOpenSubRegion {
+    int32_t Select;
+    int32_t Setup;
+  };
+  std::vector<TOpenSubRegion> openSubRegions;
+  std::vector<int32_t> openWheres;  // the statements that opened WHERE constructs
   struct TUse {
     size_t Var;
     int32_t Position;
     int32_t Passes;
     int32_t Local;
+    int32_t Setup;
     bool Read;
   };
   std::vector<TUse> uses;
@@ -99,8 +106,11 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     }
     if (const TScript* script = t.Script.get()) {
       if (script->Mark == DirectiveMark::SubRegionStart) {
-        int32_t below = openSubRegions.empty() ? -1 : openSubRegions.back();
-        openSubRegions.push_back(script->Kind == DirectiveKind::Select ? i : below);
+        TOpenSubRegion level =
+            openSubRegions.empty() ? TOpenSubRegion{-1, -1} : openSubRegions.back();
+        level.Select = script->Kind == DirectiveKind::Select ? i : level.Select;
+        level.Setup = script->Kind == DirectiveKind::Setup ? i : level.Setup;
+        openSubRegions.push_back(level);
       } else if (script->Mark == DirectiveMark::SubRegionEnd && !openSubRegions.empty()) {
         openSubRegions.pop_back();
       } else if (script->Mark == DirectiveMark::RegionStart) {
@@ -142,10 +152,11 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     if (t.Var == nullptr) {
       continue;
     }
-    // When a scan that starts at F meets this use: a read passes the value
-    // on; so does a write of a part (a(i) = 0, p%x = 1) or one under a
-    // WHERE mask opened at or after F; any other write replaces the value
-    // unless a select sub region opened at or after F holds it.
+    // When a scan that starts at F meets this use: a use in a setup block
+    // opened at or after F does not count; a read passes the value on; so
+    // does a write of a part (a(i) = 0, p%x = 1) or one under a WHERE mask
+    // opened at or after F; any other write replaces the value unless a
+    // select sub region opened at or after F holds it.
     int32_t passes = kNone;
     int32_t local = kAlways;
     const bool read = t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite;
@@ -155,10 +166,11 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       bool part = i + 1 < size &&
                   (KindAt(list, i + 1) == LParen || list[static_cast<size_t>(i + 1)]->Text == "%");
       passes = part ? kAlways : (i >= maskFrom && i < maskTo ? maskScanStart : kNone);
-      local = openSubRegions.empty() ? -1 : openSubRegions.back();
+      local = openSubRegions.empty() ? -1 : openSubRegions.back().Select;
     }
+    const int32_t setup = openSubRegions.empty() ? -1 : openSubRegions.back().Setup;
     auto number = varNumber_.emplace(t.Var, varNumber_.size()).first->second;
-    uses.push_back({number, i, passes, local, read});
+    uses.push_back({number, i, passes, local, setup, read});
   }
   // Group the uses by variable, each group in record order.
   useFirst_.assign(varNumber_.size() + 1, 0);
@@ -174,6 +186,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
   usePosition_.resize(uses.size());
   usePasses_.resize(uses.size());
   useLocal_.resize(uses.size());
+  useSetup_.resize(uses.size());
   readPosition_.resize(readFirst_.back());
   std::vector<size_t> nextUse(useFirst_.begin(), useFirst_.end() - 1);
   std::vector<size_t> nextRead(readFirst_.begin(), readFirst_.end() - 1);
@@ -182,6 +195,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     usePosition_[k] = use.Position;
     usePasses_[k] = use.Passes;
     useLocal_[k] = use.Local;
+    useSetup_[k] = use.Setup;
     if (use.Read) {
       readPosition_[nextRead[use.Var]++] = use.Position;
     }
@@ -215,17 +229,25 @@ void TRegionIndex::ReadStatement(int32_t a, bool jumps) {
   }
 }
 
+// A use decides for a scan from F when F > setup and either F <= passes
+// (it passes the value on) or F > max(setup, passes, local) (it replaces
+// it). A node keeps the smallest setup, the largest passes and the
+// smallest of those maxima of its uses: enough to pass over the nodes
+// where no use decides.
 void TRegionIndex::BuildUseTree() {
   useLeaves_ = Leaves(usePosition_.size());
+  setupTree_.assign(2 * useLeaves_, kAlways);
   passesTree_.assign(2 * useLeaves_, kNone);
-  localTree_.assign(2 * useLeaves_, kAlways);
+  replacesTree_.assign(2 * useLeaves_, kAlways);
   for (size_t k = 0; k < usePosition_.size(); ++k) {
+    setupTree_[useLeaves_ + k] = useSetup_[k];
     passesTree_[useLeaves_ + k] = usePasses_[k];
-    localTree_[useLeaves_ + k] = useLocal_[k];
+    replacesTree_[useLeaves_ + k] = std::max({useSetup_[k], usePasses_[k], useLocal_[k]});
   }
   for (size_t node = useLeaves_ - 1; node >= 1; --node) {
+    setupTree_[node] = std::min(setupTree_[2 * node], setupTree_[2 * node + 1]);
     passesTree_[node] = std::max(passesTree_[2 * node], passesTree_[2 * node + 1]);
-    localTree_[node] = std::min(localTree_[2 * node], localTree_[2 * node + 1]);
+    replacesTree_[node] = std::min(replacesTree_[2 * node], replacesTree_[2 * node + 1]);
   }
 }
 
@@ -357,7 +379,8 @@ const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProce
 
 int32_t TRegionIndex::FirstDeciding(size_t node, size_t lo, size_t hi, size_t from, size_t to,
                                     int32_t scanStart) const {
-  if (hi <= from || to <= lo || (passesTree_[node] < scanStart && localTree_[node] >= scanStart)) {
+  const bool mayPass = setupTree_[node] < scanStart && passesTree_[node] >= scanStart;
+  if (hi <= from || to <= lo || (!mayPass && replacesTree_[node] >= scanStart)) {
     return -1;
   }
   if (hi - lo == 1) {
@@ -382,7 +405,8 @@ TRegionIndex::TDecision TRegionIndex::FirstDecision(const TValData* var, int32_t
   const int32_t k = FirstDeciding(1, 0, useLeaves_, lo, hi, from);
   if (k >= 0) {
     decision.Position = usePosition_[static_cast<size_t>(k)];
-    decision.Read = usePasses_[static_cast<size_t>(k)] >= from;
+    decision.Read =
+        useSetup_[static_cast<size_t>(k)] < from && usePasses_[static_cast<size_t>(k)] >= from;
   }
   return decision;
 }

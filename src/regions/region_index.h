@@ -70,7 +70,8 @@ class TRegionIndex {
   // the variable got in a region, for a scan that starts at from: the first
   // read (or write of a part) passes it on; the first write that certainly
   // happens (not inside a select sub region opened at or after from)
-  // replaces it. Position -1 when no use in [from, to) decides.
+  // replaces it; uses in a setup block opened at or after from do not
+  // count. Position -1 when no use in [from, to) decides.
   struct TDecision {
     int32_t Position = -1;
     bool Read = false;
@@ -115,17 +116,19 @@ class TRegionIndex {
   mutable std::unordered_map<int32_t, std::unordered_map<std::string, const TValData*>> dummies_;
   mutable bool dummiesRead_ = false;
   // Uses, grouped by variable (useFirst_ by the variable's number), each
-  // group in record order. A use at or after a scan start F decides "read"
-  // when F <= its passesFrom, and otherwise "replaced" when F > its
-  // localFrom.
+  // group in record order. For a scan start F, a use with F <= its setup
+  // does not count; otherwise it decides "read" when F <= its passes, and
+  // "replaced" when F > its local.
   std::unordered_map<const TValData*, size_t> varNumber_;
   std::vector<size_t> useFirst_;
   std::vector<int32_t> usePosition_;
   std::vector<int32_t> usePasses_;
   std::vector<int32_t> useLocal_;
+  std::vector<int32_t> useSetup_;
   std::vector<size_t> readFirst_;
   std::vector<int32_t> readPosition_;
-  std::vector<int32_t> passesTree_;  // maximum of usePasses_ over a node
-  std::vector<int32_t> localTree_;   // minimum of useLocal_ over a node
+  std::vector<int32_t> setupTree_;     // see BuildUseTree
+  std::vector<int32_t> passesTree_;
+  std::vector<int32_t> replacesTree_;
   size_t useLeaves_ = 0;
 };

@@ -1,6 +1,8 @@
 // Region summary text.
 #include "regions/region_summary.h"
 
+#include "regions/driver_inputs.h"
+
 namespace {
 
 const char* RegionTypeName(RegionType type) {
@@ -41,6 +43,19 @@ std::string RegionSummary(const TTuneRegion& region) {
   for (size_t i = 0; i < region.SubRegions.size(); ++i) {
     out += "    AccordingStr(" + std::to_string(i) + ") = " + region.SubRegions[i]->AccordingStr +
            "\r\n";
+  }
+  // What the tuning driver runs the region on.
+  std::string defaults;
+  for (const TDriverInput& input : DriverDefaults(region)) {
+    defaults += (defaults.empty() ? "" : ", ") + input.Var->Name + "=" + ValueText(input, "size");
+  }
+  out += "  Driver defaults = ( " + defaults + " )\r\n";
+  std::string setup;
+  for (const std::string& name : SetupAssigned(region)) {
+    setup += (setup.empty() ? "" : ", ") + name;
+  }
+  if (!setup.empty()) {
+    out += "  Setup sets = ( " + setup + " )\r\n";
   }
   return out;
 }

@@ -8,5 +8,6 @@
 
 // Lines ended by "\r\n": kind, type and name; the argument line; the varied
 // ranges; the dependent variables; the case and sub region counts; the cost
-// rule of every sub region.
+// rule of every sub region; the values the tuning driver gives the inputs
+// and the names its setup blocks set.
 std::string RegionSummary(const TTuneRegion& region);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "directives/script.h"
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
 
@@ -16,18 +18,34 @@ TToken& At(const TTuneRegion& region, int32_t i) {
   return *(*region.TokenList)[static_cast<size_t>(i)];
 }
 
-// The WHERE masks met so far in a forward scan of a region: whether a
-// record is assigned under a mask.
-class TWhereMasks {
+// What the records met so far in a forward scan of a region say of the
+// next one: whether it stands in a setup block (which only the tuning
+// driver runs), and whether it is assigned under a WHERE mask. The scans
+// after the region are answered by the region index.
+class TScanState {
  public:
-  explicit TWhereMasks(const TTuneRegion& region) : region_(region) {}
+  explicit TScanState(const TTuneRegion& region) : region_(region) {}
 
   // Takes in record i; call for every record of the scan, in order.
   void Step(int32_t i) {
+    const TToken& t = At(region_, i);
+    if (const TScript* script = t.Script.get()) {
+      if (script->Mark == DirectiveMark::SubRegionStart) {
+        Count(script->Kind, 1);
+        open_.push_back(script->Kind);
+      } else if (script->Mark == DirectiveMark::SubRegionEnd && !open_.empty()) {
+        Count(open_.back(), -1);
+        open_.pop_back();
+      }
+    }
     if (i == 0 || At(region_, i - 1).Kind == EndOfStatement) {
       StartStatement(i);
     }
   }
+
+  // The current record belongs to a setup block: the region's copies in
+  // the generated routines and the program around it never run it.
+  bool InSetup() const { return setups_ > 0; }
 
   // A write that keeps part of the old value: an array element or section,
   // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
@@ -42,6 +60,12 @@ class TWhereMasks {
   }
 
  private:
+  void Count(DirectiveKind kind, int32_t step) {
+    if (kind == DirectiveKind::Setup) {
+      setups_ += step;
+    }
+  }
+
   void StartStatement(int32_t a) {
     const TWhereStatement where = ClassifyWhere(*region_.TokenList, a);
     if (where.Kind == TWhereStatement::Masked) {
@@ -58,10 +82,100 @@ class TWhereMasks {
   }
 
   const TTuneRegion& region_;
+  std::vector<DirectiveKind> open_;  // the sub regions opened during the scan
+  int32_t setups_ = 0;
   int32_t whereDepth_ = 0;
   int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
   int32_t maskedTo_ = -1;
 };
+
+}  // namespace
+
+namespace {
+
+// The records of a type part that give a kind: inside the parentheses after
+// a type keyword other than CHARACTER (REAL(8), REAL(KIND=DP)), and after
+// KIND= in those of CHARACTER.
+void KindSelectorNames(const TTuneRegion& region, const TValData& var,
+                       std::vector<TValData*>& names, std::unordered_set<TValData*>& seen) {
+  for (int32_t i = var.TypeStart; i >= 0 && i + 1 < var.TypeEnd; ++i) {
+    const int32_t kind = At(region, i).Kind;
+    const bool typeKeyword = kind == KwInteger || kind == KwReal || kind == KwLogical ||
+                             kind == KwComplex || kind == KwCharacter;
+    if (!typeKeyword || At(region, i + 1).Kind != LParen) {
+      continue;
+    }
+    bool selector = kind != KwCharacter;
+    for (int32_t j = i + 2, depth = 1; j < var.TypeEnd && depth > 0; ++j) {
+      const TToken& t = At(region, j);
+      depth += t.Kind == LParen ? 1 : t.Kind == RParen ? -1 : 0;
+      if (t.Kind == Comma && depth == 1) {
+        selector = kind != KwCharacter;
+      } else if (SameText(t.Text, "KIND") && At(region, j + 1).Kind == Assign) {
+        selector = true;
+      } else if (SameText(t.Text, "LEN") && At(region, j + 1).Kind == Assign) {
+        selector = false;
+      } else if (selector && t.Var != nullptr && seen.insert(t.Var).second) {
+        names.push_back(t.Var);
+      }
+    }
+  }
+}
+
+// The kind after the "_" of a literal (1.0_DP), or "".
+std::string LiteralKind(const TToken& t) {
+  if (t.Kind != IntConst && t.Kind != RealConst && t.Kind != StringConst) {
+    return "";
+  }
+  const size_t underscore = t.Text.rfind('_');
+  if (underscore == std::string::npos || underscore + 1 >= t.Text.size() ||
+      !IsNameChar(t.Text[underscore + 1]) || IsDigit(t.Text[underscore + 1])) {
+    return "";
+  }
+  return t.Text.substr(underscore + 1);
+}
+
+// Marks the named constants that give a kind to a declaration of the
+// region's variables or to a literal in the region, and the names a module
+// gives in their place: they become KindConstant entries, not passed.
+// listed maps every variable of RegionVars to its position.
+void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, size_t>& listed) {
+  std::vector<TValData*> kinds;
+  std::unordered_set<TValData*> seen;
+  std::unordered_set<std::string> suffixes;
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    KindSelectorNames(region, *region.RegionVars[k].Var, kinds, seen);
+  }
+  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    const std::string name = LiteralKind(At(region, i));
+    if (!name.empty()) {
+      suffixes.insert(UpperAscii(name));
+    }
+  }
+  // The kinds of literals, by name among the unit's variables; looked up
+  // only for the few regions that have such literals.
+  const int32_t unit = At(region, region.StartIndex).Unit;
+  for (size_t v = 0; v < region.ValList->size() && !suffixes.empty(); ++v) {
+    TValData* var = (*region.ValList)[v].get();
+    if (var->Unit == unit && suffixes.erase(UpperAscii(var->Name)) != 0 &&
+        seen.insert(var).second) {
+      kinds.push_back(var);
+    }
+  }
+  for (TValData* var : kinds) {
+    if (!var->IsParameter && var->DeclIndex >= 0) {
+      continue;  // a variable: the source does not compile
+    }
+    auto entry = listed.find(var);
+    if (entry == listed.end()) {
+      listed[var] = region.RegionVars.size();
+      region.RegionVars.push_back({var->Name, var, false, true});
+    } else {
+      region.RegionVars[entry->second].Passed = false;
+      region.RegionVars[entry->second].KindConstant = true;
+    }
+  }
+}
 
 }  // namespace
 
@@ -78,11 +192,11 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
   std::unordered_map<const TValData*, size_t> listed;
   // Per entry: written inside and not yet known to be used afterwards.
   std::vector<bool> undecided;
-  TWhereMasks inside(region);
+  TScanState inside(region);
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     inside.Step(i);
     const TToken& t = At(region, i);
-    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var)) {
+    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var) || inside.InSetup()) {
       continue;
     }
     if (ProvidedBySharedInclude(t.Var->Name)) {
@@ -107,7 +221,8 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
   // A variable written inside is passed when its value is used afterwards:
   // the first use after the region decides, up to the end of the unit. A
   // write decides only where it certainly happens after the region: not in
-  // a select sub region that does not hold the region. Inside a loop, the
+  // a select sub region that does not hold the region. Uses in a setup
+  // block opened after the region do not count. Inside a loop, the
   // statements of the loop before the region run again after it, before
   // those after the loop; a labelled loop ends with the whole of its
   // terminal statement. The END of a block construct (end select, end
@@ -175,6 +290,7 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
     bring(var->TypeStart, var->TypeEnd);
     bring(var->DimStart, var->DimEnd);
   }
+  MarkKindConstants(region, listed);
 }
 
 // A selection by declaration position: at each passed entry, the later

@@ -13,8 +13,9 @@
 // Fills RegionVars from the names the region reads and writes: passed when
 // read inside, written inside and read after it, or a dummy argument; a
 // written variable that is not read afterwards becomes a local (not Passed).
-// Passed arrays bring the variables their declarations need. The uses
-// after the region are looked up in the index.
+// Passed arrays bring the variables their declarations need. Named
+// constants that give a kind are KindConstant entries, never passed. The
+// uses after the region are looked up in the index.
 void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index);
 
 // True for a name that the shared include file VexnorScript.h declares:

@@ -7,6 +7,38 @@ using platform::Sjis;
 
 namespace regions_messages {
 
+std::vector<platform::TMessageTemplate> Templates() {
+  const std::string& s = platform::kTextSlot;
+  const int32_t d = platform::kNumberSlot;
+  return platform::MessageTemplates({
+      {"NotAnIntegerConstant", NotAnIntegerConstant(s)},
+      {"SetTwice", SetTwice(s)},
+      {"SystemVariable", SystemVariable(s)},
+      {"RegionEndMissing", RegionEndMissing()},
+      {"VariedNamesMissing", VariedNamesMissing()},
+      {"SubRegionEndMissing", SubRegionEndMissing()},
+      {"NestedInUnroll", NestedInUnroll()},
+      {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
+      {"DummyProcedure", DummyProcedure(s, s)},
+      {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
+      {"AllocatesPassedArray", AllocatesPassedArray(s, s)},
+      {"NotATuningKind", NotATuningKind(s)},
+      {"BadRegionName", BadRegionName(s)},
+      {"TooManyVaried", TooManyVaried()},
+      {"VariedRangeReversed", VariedRangeReversed(s)},
+      {"TooManyCases", TooManyCases(d)},
+      {"SampledPointOutside", SampledPointOutside(d, d)},
+      {"SampledListCut", SampledListCut()},
+      {"NotATuningKindAtEnd", NotATuningKindAtEnd(s, d)},
+      {"RegionEndWithoutStart", RegionEndWithoutStart(s, d)},
+      {"RegionAcrossBlocks", RegionAcrossBlocks(s, d)},
+      {"RegionAcrossUnits", RegionAcrossUnits(s, d)},
+      {"SystemVariableOutside", SystemVariableOutside(s, d, d, s)},
+      {"UnknownSystemVariable", UnknownSystemVariable(s, s)},
+      {"StartSizeAboveEndSize", StartSizeAboveEndSize(d, d)},
+  });
+}
+
 std::string NotAnIntegerConstant(const std::string& statement) {
   return Sjis("Vexnor変数に整数定数以外が設定されています。 [") + statement + "]";
 }
@@ -27,21 +59,28 @@ std::string SubRegionEndMissing() { return Sjis("sub region endが見つかり�
 
 std::string NestedInUnroll() { return Sjis("Unroll内のRegionネストは、サポートしていません。"); }
 
-std::string LabelledDoUnroll(const std::string& statement) {
-  return Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
-         statement + "]";
-}
-
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement) {
   return Sjis("リージョンの中の文番号 ") + label +
          Sjis(" をリージョンの外の文が参照しています。リージョンの外に移してください。 [") + statement +
          "]";
 }
 
+std::string ProblemSizeUndeclared(const std::string& region) {
+  return Sjis("リージョン ") + region +
+         Sjis(" のあるプログラム単位はIMPLICIT NONEで、呼び出しに使う問題サイズの変数 N が宣言されていません。"
+              "N を整数で宣言し、問題サイズを設定してください。");
+}
+
 std::string DummyProcedure(const std::string& name, const std::string& statement) {
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
          "]";
+}
+
+std::string AllocatesPassedArray(const std::string& name, const std::string& statement) {
+  return Sjis("配列 ") + name +
+         Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+         statement + "]";
 }
 
 std::string NotATuningKind(const std::string& directive) {
@@ -73,31 +112,26 @@ std::string SampledPointOutside(int32_t point, int32_t caseCount) {
 
 std::string SampledListCut() { return Sjis("sampled の点が多すぎます。"); }
 
-namespace {
-
-std::string Quoted(const std::string& directive, int32_t line) {
-  return " [" + directive + "] Line = " + std::to_string(line);
-}
-
-}  // namespace
-
 std::string NotATuningKindAtEnd(const std::string& directive, int32_t line) {
-  return Sjis("region end の種類が install, static, dynamic のいずれでもありません。") +
-         Quoted(directive, line);
+  return Sjis("region end の種類が install, static, dynamic のいずれでもありません。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 std::string RegionEndWithoutStart(const std::string& directive, int32_t line) {
-  return Sjis("region end に対応する region start がありません。") + Quoted(directive, line);
+  return Sjis("region end に対応する region start がありません。 [") + directive +
+         "] Line = " + std::to_string(line);
 }
 
 std::string RegionAcrossBlocks(const std::string& directive, int32_t line) {
-  return Sjis("リージョンが DO, IF, SELECT CASE "
-              "のブロックをまたいでいます。ブロック全体を囲むか、ブロックの中で閉じてください。") +
-         Quoted(directive, line);
+  return Sjis(
+             "リージョンが DO, IF, SELECT CASE "
+             "のブロックをまたいでいます。ブロック全体を囲むか、ブロックの中で閉じてください。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 std::string RegionAcrossUnits(const std::string& directive, int32_t line) {
-  return Sjis("リージョンがプログラム単位の END をまたいでいます。") + Quoted(directive, line);
+  return Sjis("リージョンがプログラム単位の END をまたいでいます。 [") + directive +
+         "] Line = " + std::to_string(line);
 }
 
 std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,

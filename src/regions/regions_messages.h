@@ -3,8 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace regions_messages {
+
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
 
 std::string NotAnIntegerConstant(const std::string& statement);
 std::string SetTwice(const std::string& statement);
@@ -13,9 +19,13 @@ std::string RegionEndMissing();
 std::string VariedNamesMissing();
 std::string SubRegionEndMissing();
 std::string NestedInUnroll();
-std::string LabelledDoUnroll(const std::string& statement);
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
+std::string ProblemSizeUndeclared(const std::string& region);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
+
+// A passed array of open shape that the region allocates or deallocates:
+// the generated routines receive it with fixed bounds.
+std::string AllocatesPassedArray(const std::string& name, const std::string& statement);
 std::string NotATuningKind(const std::string& directive);
 std::string BadRegionName(const std::string& name);
 std::string TooManyVaried();

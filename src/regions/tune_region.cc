@@ -8,6 +8,7 @@
 #include "frontend/do_loops.h"
 #include "frontend/labels.h"
 #include "frontend/text.h"
+#include "regions/driver_inputs.h"
 #include "regions/region_index.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
@@ -113,6 +114,36 @@ void TTuneRegion::CheckDummyProcedures() {
     if (var != nullptr && isDummyProcedure(*var) && reported.insert(var).second) {
       ReportError(regions_messages::DummyProcedure(var->Name, StatementSource(list, i)));
     }
+  }
+}
+
+// The generated routines receive a passed array of open shape (A(:),
+// allocatable or pointer) with the bounds it has when the region starts:
+// the region may not give it others.
+void TTuneRegion::CheckAllocatedArguments() {
+  const TTokenList& list = *TokenList;
+  std::unordered_set<const TValData*> open;
+  for (const TRegionVar& entry : RegionVars) {
+    const int32_t paren = entry.Passed ? DimensionListOpen(list, *entry.Var) : -1;
+    if (paren < 0) {
+      continue;
+    }
+    for (const TDimensionBounds& dim : DimensionList(list, paren)) {
+      if (dim.Upper.Empty()) {
+        open.insert(entry.Var);
+      }
+    }
+  }
+  for (int32_t a = StartIndex; a < EndIndex && !open.empty();) {
+    const int32_t b = StatementEnd(list, a);
+    const int32_t kind = list[static_cast<size_t>(a)]->Kind;
+    for (int32_t i = a; i < b && (kind == KwAllocate || kind == KwDeallocate); ++i) {
+      const TValData* var = list[static_cast<size_t>(i)]->Var;
+      if (var != nullptr && open.erase(var) != 0) {
+        ReportError(regions_messages::AllocatesPassedArray(var->Name, StatementSource(list, a)));
+      }
+    }
+    a = b + 1;
   }
 }
 
@@ -270,6 +301,7 @@ bool TTuneRegion::WalkGeneral() {
   }
   CollectRegionVars(*this, *index_);
   CheckDummyProcedures();
+  CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;
@@ -404,6 +436,7 @@ bool TTuneRegion::WalkUnroll() {
   }
   CollectRegionVars(*this, *index_);
   CheckDummyProcedures();
+  CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   if (!ComputeCaseCount()) {
     return false;
@@ -459,10 +492,6 @@ void TTuneRegion::MatchDoLoop(int32_t doIndex) {
       continue;
     }
     size_t k = static_cast<size_t>(u);
-    if (DescribeDoLoop(list, doIndex).Label != 0) {
-      // The candidates cannot unroll it yet; they would copy it unchanged.
-      ReportError(regions_messages::LabelledDoUnroll(StatementSource(list, doIndex)));
-    }
     DoToken[k] = list[static_cast<size_t>(doIndex)].get();
     IndexVarToken[k] = index;
     if (index->Var != nullptr) {

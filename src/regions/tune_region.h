@@ -45,11 +45,14 @@ constexpr int32_t kMaxVaried = 32;
 constexpr int64_t kMaxCaseCount = 100000;
 
 // A variable of a region, with its name: either one its candidate routines
-// receive (Passed) or a local of the region.
+// receive (Passed) or a local of the region. A named constant that gives a
+// kind (REAL(KIND=DP), 1.0_DP) is never passed: the generated routines
+// declare it as a constant, or take it from the unit's modules.
 struct TRegionVar {
   std::string Name;
   TValData* Var;
   bool Passed;
+  bool KindConstant = false;
 };
 
 // Varied parameters: entry u names a parameter and its inclusive range.
@@ -129,6 +132,7 @@ class TTuneRegion : public TVariedList {
   void RemoveVariedNames();
   void MarkBoundVariables();
   void CheckDummyProcedures();
+  void CheckAllocatedArguments();
   void CheckLabelsReferencedFromOutside();
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;

@@ -151,7 +151,7 @@ class TSummaryPage {
   // result pages and carry the anchors of the table's links.
   void WriteListing() {
     for (const auto& record : tokenList_) {
-      const std::string& t = record->SrcText;
+      const std::string& t = record->ExactText();
       const TScript* script = record->Script.get();
       if (record->Kind == Sentinel) {
         continue;

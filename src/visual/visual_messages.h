@@ -2,8 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/message_template.h"
 
 namespace visual_messages {
+
+// Every message of this file (see message_template.h).
+std::vector<platform::TMessageTemplate> Templates();
 
 std::string CannotCreate(const std::string& path);  // File Create Err <path>
 std::string CannotCopy(const std::string& path);    // File Copy Err <path>

@@ -1,6 +1,7 @@
 // The shared writer of generated text: its line ends, the folding verbs and
 // where they differ, comment lines, the fitted sections of routines that
-// hold the user's lines, and the sinks.
+// hold the user's lines, the sinks, and the layout it gives the generators'
+// fixed-form lines for a free-form source.
 #include "codegen/code_writer.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,123 @@ TEST(Writer, FittedSectionKeepsStatementLinesWithinColumn72) {
   EXPECT_EQ(text, fittedStatement + "\n" + "          t = u\n" + "c" + Chars(90, 'c') + "\n" +
                       quoted.substr(0, 72) + kMark + quoted.substr(72) + "\n" + "      z = 1\n" +
                       fittedStatement + "\n" + statement + "\n");
+}
+
+std::string To72(const std::string& line) { return line + Chars(72 - line.size(), ' '); }
+
+// For a free-form source the generators' fixed-form lines take the layout
+// both forms accept: "!" comment lines, and an "&" in column 73 (or after
+// the statement, before a trailing comment) on the line a continuation line
+// continues, also across comment lines. Lines that only look like a comment
+// in column 1 (declarations), lines that already end with "&" and what the
+// source gives stay; nothing becomes an "&" line of its own; a generated
+// statement past column 132 is cut there.
+const TVerbCase kFreeFormCases[] = {
+    {"CommentLinesBeginWithBang",
+     [](TCodeWriter& w) {
+       w.Line("c     === Vexnor_ATset");
+       w.Line("C note");
+       w.Line("*");
+       w.Line("c");
+       w.Line("c!Vexnor$ pripro sub region start");
+     },
+     "!     === Vexnor_ATset\n! note\n!\n!\n!!Vexnor$ pripro sub region start\n"},
+    {"DeclarationsInColumnOneStayStatements",
+     [](TCodeWriter& w) {
+       w.Line("character(len=8) :: s");
+       w.Line("complex :: z");
+     },
+     "character(len=8) :: s\ncomplex :: z\n"},
+    {"ContinuedLineGetsAmpersandInColumn73",
+     [](TCodeWriter& w) {
+       w.Line("      open(11, status = 'replace',");
+       w.Line("     &     file = 'x.dat',");
+       w.Line("     &     action = 'write')");
+       w.Line("      x = 1");
+     },
+     To72("      open(11, status = 'replace',") + "&\n" + To72("     &     file = 'x.dat',") +
+         "&\n     &     action = 'write')\n      x = 1\n"},
+    {"ContinuationAfterCommentLines",
+     [](TCodeWriter& w) {
+       w.Line("      print *, 1,");
+       w.Line("c     note");
+       w.Line();
+       w.Line("     &  2");
+     },
+     To72("      print *, 1,") + "&\n!     note\n\n     &  2\n"},
+    {"LineEndingWithAmpersandStays",
+     [](TCodeWriter& w) {
+       w.Line("  real :: a, &  ");
+       w.Line("     &  b");
+     },
+     "  real :: a, &  \n     &  b\n"},
+    {"AmpersandBeforeTrailingComment",
+     [](TCodeWriter& w) {
+       w.Line("      x = 1 +  ! one");
+       w.Line("     & 2");
+     },
+     "      x = 1 + & ! one\n     & 2\n"},
+    {"Folded73", [](TCodeWriter& w) { w.Folded(Chars(73, 'a')); },
+     Chars(72, 'a') + "&" + kMark + "a\n"},
+    {"FoldedWithEnd72GetsNoEmptyContinuation",
+     [](TCodeWriter& w) { w.FoldedWithEnd(Chars(72, 'a')); }, Chars(72, 'a') + "\n"},
+    {"FoldedWithEnd100", [](TCodeWriter& w) { w.FoldedWithEnd(Chars(100, 'a')); },
+     Chars(72, 'a') + "&" + kMark + Chars(28, 'a') + "\n"},
+    {"LongCommentGoesOnInBangLines",
+     [](TCodeWriter& w) { w.Comment("c       === end of " + Chars(60, 'x')); },
+     "!       === end of " + Chars(53, 'x') + "\n!" + Chars(7, 'x') + "\n"},
+    {"GeneratedStatementPastColumn132",
+     [](TCodeWriter& w) { w.Line("      x = " + Chars(130, 'y')); },
+     "      x = " + Chars(121, 'y') + "&" + kMark + Chars(9, 'y') + "\n"},
+    {"SourceStaysAsItIs",
+     [](TCodeWriter& w) {
+       w.Raw("c = 1\n     &x\n");
+       w.Raw("  y = 2");
+       w.Line();
+       w.Raw("* 3");
+     },
+     "c = 1\n     &x\n  y = 2\n* 3"},
+    {"SourceAfterHeldStatement",
+     [](TCodeWriter& w) {
+       w.Line("      call s(");
+       w.Raw("   x)\n");
+       w.Line("      end");
+     },
+     "      call s(\n   x)\n      end\n"},
+    {"FoldedSourceFitsEachLineTo132",
+     [](TCodeWriter& w) { w.FoldedSource("  a = b + &\n  c;" + Chars(140, 'd') + "\n"); },
+     "  a = b + &\n  c;" + Chars(127, 'd') + "&" + kMark + Chars(13, 'd') + "\n"},
+};
+
+class FreeFormWriterVerbs : public testing::TestWithParam<TVerbCase> {};
+
+TEST_P(FreeFormWriterVerbs, WriteExactly) {
+  const TVerbCase& c = GetParam();
+  EXPECT_EQ(Written(c.Write, TSourceForm::Free), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, FreeFormWriterVerbs, testing::ValuesIn(kFreeFormCases),
+                         [](const testing::TestParamInfo<TVerbCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// In free form a fitted section keeps the generators' lines in the shared
+// layout and the user's lines within column 132: a long statement is cut
+// with "&" at both ends of the cut, a long comment goes on in "!" lines.
+TEST(Writer, FreeFormFittedSectionKeepsUserLinesWithinColumn132) {
+  const std::string statement = "    x = " + Chars(200, 'y') + " ! note";
+  const std::string comment = "  ! " + Chars(140, 'n');
+  std::string text = Written(
+      [&](TCodeWriter& w) {
+        TFittedLines fitted(w);
+        w.Line("      call s(" + Chars(70, 'a') + ")");
+        w.Raw(statement + "\n" + comment + "\n");
+      },
+      TSourceForm::Free);
+  const std::string y = "    x = " + Chars(200, 'y');
+  EXPECT_EQ(text, "      call s(" + Chars(59, 'a') + "&" + kMark + Chars(11, 'a') + ")\n" +
+                      y.substr(0, 131) + "&" + kMark + y.substr(131) + "\n" +
+                      comment.substr(0, 132) + "\n!" + comment.substr(132) + "\n");
 }
 
 TEST(Writer, FileSinkWritesTheTextAsItComes) {

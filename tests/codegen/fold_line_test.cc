@@ -1,5 +1,6 @@
 // Folding generated Fortran at column 72: cut points, continuation pieces,
-// undoing earlier folding, and long texts.
+// undoing earlier folding, and long texts; fitting a free-form line to
+// column 132.
 #include "codegen/fold_line.h"
 
 #include <gtest/gtest.h>
@@ -91,5 +92,31 @@ TEST(FoldLine, FoldsAndRefoldsAMegabyte) {
   EXPECT_EQ(unfolded, text);
   EXPECT_EQ(FoldLine(folded), folded);
 }
+
+// A free-form line is cut at column 132 with "&" there and "&" in column
+// 6 of the next line, every full line exactly 132 wide; a "!" inside a
+// character constant is no comment, one outside goes before a cut.
+const TFoldCase kFreeFitCases[] = {
+    {"Length132Unchanged", Run(132, 'a'), Run(132, 'a')},
+    {"Length133", Run(133, 'a'), Run(131, 'a') + "&" + kMark + Run(2, 'a')},
+    {"ThreeLines", Run(131, 'a') + Run(125, 'b') + Run(126, 'c'),
+     Run(131, 'a') + "&" + kMark + Run(125, 'b') + "&" + kMark + Run(126, 'c')},
+    {"CommentDroppedWhenThatFits", "  x = 1 ! " + Run(130, 'n'), "  x = 1"},
+    {"BangInConstantStays", "  s = '!" + Run(130, 'q') + "'",
+     "  s = '!" + Run(123, 'q') + "&" + kMark + Run(7, 'q') + "'"},
+    {"LongCommentLine", "! " + Run(140, 'n'), "! " + Run(130, 'n') + "\n!" + Run(10, 'n')},
+};
+
+class FreeFitCases : public testing::TestWithParam<TFoldCase> {};
+
+TEST_P(FreeFitCases, FitsExactly) {
+  const TFoldCase& c = GetParam();
+  EXPECT_EQ(FitToColumn132(c.Text), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FreeFitCases, testing::ValuesIn(kFreeFitCases),
+                         [](const testing::TestParamInfo<TFoldCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace

@@ -146,6 +146,7 @@ c     -----------------------------------------
           NX = iloop_n
           NY = iloop_n
           NZ = iloop_n
+          b = 1
 
           call MPI_BARRIER(MPI_COMM_WORLD, ierr)
           t1 = MPI_WTIME()
@@ -294,6 +295,7 @@ c     -----------------------------------------
 
           iusw1 = F1(iloop_dynamic)
 
+          b = 1
 
           call MPI_BARRIER(MPI_COMM_WORLD, ierr)
           t1 = MPI_WTIME()
@@ -601,6 +603,32 @@ const TCopyCase kCopyCases[] = {
      "      subroutine work(a)\n      integer n, m\n      parameter (n = 100, m = 3)\n"
      "      real*8 a(m, N)\n",
      "      a(1,1) = 0\n", {"      integer m", "      parameter ( m = 3 )", "      real*8 a(m, N)"}},
+    {"AssumedSizeAndLeadingDimension", "static",
+     "      subroutine work(a, lda, x)\n      integer lda\n"
+     "      double precision a(lda,*), x(*)\n",
+     "      x(1) = a(1,1)\n", {"      integer lda", "      double precision a(NN,NN), x(NN)"}},
+    {"OldAssumedSizeAndDummyBounds", "static",
+     "      subroutine work(a, lda, y, m)\n      integer lda, m\n"
+     "      real a(lda, 1), y(0:m), w(1)\n",
+     "      y(1) = a(1,1) + w(1)\n", {"      integer lda, m", "      real a(NN, NN), y(0:NN), w(1)"}},
+    {"VariableLowerBound", "install",
+     "      subroutine work(z, lo, hi)\n      integer lo, hi\n      real z(lo:hi, 3)\n",
+     "      z(1,1) = 0\n      z(2,2) = z(1,1)\n", {"      integer lo, hi", "      real z(-NN:NN, 3)"}},
+    {"AssumedLengthCharacters", "static",
+     "      subroutine work(s, t, u, m)\n      integer m\n      character*(*) s\n"
+     "      character(len=*) t\n      character(m) u\n",
+     "      s(1:1) = t(1:1) // u(1:1)\n",
+     {"      integer m", "      character*(256) s", "      character(len=256) t",
+      "      character(256) u"}},
+    {"AssumedShapeAndAllocatableAreExplicitShape", "static",
+     "      subroutine work(a, b, n)\n      integer n\n      real(8), intent(inout) :: a(:)\n"
+     "      real(8), dimension(0:, :) :: b\n      real(8), allocatable :: c(:)\n",
+     "      a(1) = b(0,1) + c(1)\n",
+     {"      real(8) :: a(NN)", "      real(8), dimension(0:NN,NN) :: b",
+      "      real(8) :: c(NN)"}},
+    {"DynamicCopiesReplaceTheirBoundsByN", "dynamic",
+     "      subroutine work(a, lda, x)\n      integer lda\n      real*8 a(lda,*), x(*)\n",
+     "      x(1) = a(1,1)\n", {"      integer lda", "      real*8 a(N,N), x(N)"}},
     {"LongLineFolded", "static",
      "      subroutine work(alpha_values, beta_values, gamma, n)\n      integer n\n"
      "      double precision alpha_values(N,N), beta_values(N,N), gamma(N)\n",
@@ -623,6 +651,98 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CopyCases, testing::ValuesIn(kCopyCases),
                          [](const testing::TestParamInfo<TCopyCase>& info) {
                            return std::string(info.param.Name);
                          });
+
+// A routine in the style of the reference BLAS: its copies are declared
+// with NN (N in a Dynamic driver) for every bound a local cannot have, and
+// before each timed call every input gets its value, then the setup block
+// runs, statement lines included.
+std::string KmvSource(const std::string& kind) {
+  return "      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, s)\n"
+         "      character*1 trans\n      character*(*) s\n      integer m, n, lda, incx\n"
+         "      double precision alpha, a(lda,*), x(*), y(*)\n      logical done\n"
+         "!Vexnor$ Vexnor_ENDTUNESIZE = 300\n!Vexnor$ " + kind + " select region start\n"
+         "!Vexnor$ setup sub region start\n      m = n / 2\n!Vexnor$ alpha = 2.5d0\n"
+         "!Vexnor$ setup sub region end\n"
+         "      if (.not. done .and. trans .eq. s(1:1)) then\n"
+         "        do 20 j = 1, n\n          do 10 i = 1, m\n"
+         "            y(i) = y(i) + alpha * a(i,j) * x(1 + (j-1)*incx)\n"
+         "   10     continue\n   20   continue\n      end if\n"
+         "!Vexnor$ " + kind + " select region end\n      end\n";
+}
+
+TEST(TuningRoutine, CopiesOfABlasStyleRoutineAndTheirInputs) {
+  struct {
+    const char* Kind;
+    std::vector<std::string> Copies;
+    std::vector<std::string> Inputs;
+  } cases[] = {
+      {"static",
+       {"      character*1 trans", "      character*(256) s", "      integer m, n, lda, incx",
+        "      double precision alpha, a(NN,NN), x(NN), y(NN)", "      logical done"},
+       {"          NZ = iloop_n", "          trans = ' '", "          s = ' '",
+        "          m = iloop_n", "          lda = iloop_n", "          incx = 1",
+        "          alpha = 1", "          a = 1", "          x = 1", "          y = 1",
+        "          done = .false.", "c!Vexnor$ setup sub region start", "      m = n / 2",
+        "      alpha = 2.5d0", "c!Vexnor$ setup sub region end", "",
+        "          call MPI_BARRIER(MPI_COMM_WORLD, ierr)"}},
+      {"dynamic",
+       {"      character*1 trans", "      character*(256) s", "      integer m, lda, incx",
+        "      double precision alpha, a(N,N), x(N), y(N)", "      logical done"},
+       {"          iusw1 = F1(iloop_dynamic)", "", "          trans = ' '", "          s = ' '",
+        "          m = N", "          lda = N", "          incx = 1", "          alpha = 1",
+        "          a = 1", "          x = 1", "          y = 1", "          done = .false.",
+        "c!Vexnor$ setup sub region start", "      m = n / 2", "      alpha = 2.5d0",
+        "c!Vexnor$ setup sub region end", "", "          call MPI_BARRIER(MPI_COMM_WORLD, ierr)"}},
+  };
+  for (const auto& c : cases) {
+    TDrivers d(KmvSource(c.Kind));
+    ASSERT_EQ(d.Pipeline.Reporter.Errors, 0) << testing::PrintToString(d.Pipeline.Reporter.Lines);
+    const std::string driver = d.Driver();
+    EXPECT_EQ(LocalCopies(driver), c.Copies) << c.Kind;
+    EXPECT_TRUE(HasLines(driver, c.Inputs)) << c.Kind;
+  }
+}
+
+// The driver of a region with Fortran 90 declarations: the unit's USE
+// statements right after the heading, the constants that give kinds before
+// the copies, copies of open shape declared with NN and handed over with
+// their lower bounds and the problem size.
+TEST(TuningRoutine, ModernDeclarationsInTheDriver) {
+  TDrivers d("      subroutine work(n, a, b, c)\n      use kinds, only: sp\n"
+             "      integer, intent(in) :: n\n"
+             "      integer, parameter :: dp = kind(1.0d0), wp = dp, m = 3\n"
+             "      real(kind=wp), intent(inout) :: a(:)\n"
+             "      real(8), dimension(0:, :) :: b\n      real(sp), allocatable :: c(:)\n"
+             "!Vexnor$ Vexnor_ENDTUNESIZE = 50\n!Vexnor$ static select region start\n"
+             "      a(n) = b(0, 1) + c(1) + m\n!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(d.Pipeline.Reporter.Errors, 0);
+  const std::string driver = d.Driver();
+  EXPECT_TRUE(HasLines(driver, {"      subroutine Vexnor_ATexecStatic1(Vexnor_Routines)",
+                                "      use kinds, only : sp", "      character*7 Vexnor_Routines"}));
+  EXPECT_EQ(LocalCopies(driver),
+            (std::vector<std::string>{"      integer, parameter :: dp = kind(1.0d0)",
+                                      "      integer, parameter :: wp = dp", "      integer :: n",
+                                      "      integer m", "      parameter ( m = 3 )",
+                                      "      real(kind=wp) :: a(NN)",
+                                      "      real(8), dimension(0:NN,NN) :: b",
+                                      "      real(sp) :: c(NN)"}));
+  EXPECT_TRUE(HasLines(
+      driver,
+      {"          call Vexnor_Static1(n, m, a, lbound(a,1), iloop_n, b, lbound(b",
+       "     &,1), iloop_n, lbound(b,2), iloop_n, c, lbound(c,1), iloop_n, iusw",
+       "     &1)"}));
+}
+
+// A real named constant is a variable of the driver: it keeps the value
+// the source gives it, zero included.
+TEST(TuningRoutine, RealConstantsKeepTheirValues) {
+  TDrivers d("      subroutine work(x)\n      double precision x, zero, half\n"
+             "      parameter (zero = 0.0d0, half = 0.5d0)\n"
+             "!Vexnor$ Vexnor_ENDTUNESIZE = 50\n!Vexnor$ static select region start\n"
+             "      x = x * half + zero\n!Vexnor$ static select region end\n      end\n");
+  EXPECT_TRUE(HasLines(d.Driver(), {"          NZ = iloop_n", "          x = 1",
+                                    "          zero = 0d0", "          half = 0.5d0", ""}));
+}
 
 TEST(TuningRoutine, DynamicDispatcherCallGetsNForEverySizeName) {
   TDrivers d("      subroutine work(a, n, nx, ny, nz)\n      integer n, nx, ny, nz\n"

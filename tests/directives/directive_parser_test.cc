@@ -108,6 +108,11 @@ const TDirectiveCase kSourceCases[] = {
          kNoFit + "\n" +
          "kind=Select region=none mark=SubRegionEnd params=null words=!Vexnor$|SELECT|Sub|Region|END" +
          kNoFit + "\n"},
+    {"SetupBlock", "!Vexnor$ setup sub region start\n!Vexnor$ SETUP Sub Region END\n",
+     "kind=Setup region=none mark=SubRegionStart params=null words=!Vexnor$|setup|sub|region|start" +
+         kNoFit + "\n" +
+         "kind=Setup region=none mark=SubRegionEnd params=null words=!Vexnor$|SETUP|Sub|Region|END" +
+         kNoFit + "\n"},
     {"MarkIncomplete",
      "!Vexnor$ install sub\n!Vexnor$ install region\n!Vexnor$ static sub region\n"
      "!Vexnor$ dynamic region middle\n!Vexnor$ install sub start\n",
@@ -410,6 +415,8 @@ const TFormCase kFormCases[] = {
     {"!Vexnor$ dynamic region start", ""},
     {"!Vexnor$ select sub region start", ""},
     {"!Vexnor$ postpro sub region end", ""},
+    {"!Vexnor$ setup sub region start", ""},
+    {"!Vexnor$       M = N / 4", ""},
     {"!Vexnor$ varied (i, j) from 1 to 4", ""},
     {"!Vexnor$ varied (i) to 4 from -2", ""},
     {"!Vexnor$ name mxv", ""},
@@ -428,9 +435,9 @@ const TFormCase kFormCases[] = {
     {"!Vexnor$ varied from 1 to 2", ""},          // the region reports it
     {"!Vexnor$ select region start", ""},         // likewise
     // Misspelt keywords before a region or sub region mark.
-    {"!Vexnor$ weird select region start", "ディレクティブの種類 weird は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
-    {"!Vexnor$ instal unroll (i) region end", "ディレクティブの種類 instal は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
-    {"!Vexnor$ slect sub region start", "ディレクティブの種類 slect は install, static, dynamic, select, pripro, postpro のいずれでもありません。"},
+    {"!Vexnor$ weird select region start", "ディレクティブの種類 weird は install, static, dynamic, select, setup, pripro, postpro のいずれでもありません。"},
+    {"!Vexnor$ instal unroll (i) region end", "ディレクティブの種類 instal は install, static, dynamic, select, setup, pripro, postpro のいずれでもありません。"},
+    {"!Vexnor$ slect sub region start", "ディレクティブの種類 slect は install, static, dynamic, select, setup, pripro, postpro のいずれでもありません。"},
     // Words that fit no form, and missing ones.
     {"!Vexnor$ varied (m) fron 1 too 2", "ディレクティブの語 fron は使えません。"},
     {"!Vexnor$ varied (m) from 1 from 2", "ディレクティブの語 from は使えません。"},
@@ -444,6 +451,7 @@ const TFormCase kFormCases[] = {
     {"!Vexnor$ dynamic variable (a, b region start", "ディレクティブに ) がありません。"},
     {"!Vexnor$ install select region start now", "ディレクティブの語 now は使えません。"},
     {"!Vexnor$ pripro x = 1", "ディレクティブの語 x は使えません。"},
+    {"!Vexnor$ setup region start now", ""},      // the region reports the kind
     {"!Vexnor$ name", "ディレクティブに 名前 がありません。"},
     {"!Vexnor$ name a b", "ディレクティブの語 b は使えません。"},
     {"!Vexnor$ Number three", "ディレクティブの値 three が整数ではありません。"},

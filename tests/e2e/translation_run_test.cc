@@ -3,10 +3,10 @@
 // programs compute. One has a before-execution select region (with sub
 // regions, a varied parameter, pre- and post-processing, a cost rule and a
 // debug directive) and a run-time region moved by DynPefThis; one has
-// regions of every kind tuned through least-squares fits; one is a program
-// in the style of the reference BLAS; the small programs of everyday/ each
-// show one form of everyday Fortran and carry their expected lines as
-// "c RESULT" comments.
+// regions of every kind tuned through least-squares fits; two are programs
+// in the style of the reference BLAS; one is written in free form; the
+// small programs of everyday/ each show one form of everyday Fortran and
+// carry their expected lines as "c RESULT" comments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fortran/fortran_support.h"
@@ -23,22 +24,8 @@
 
 namespace {
 
-std::string ResultLines(const std::string& output) {
-  std::string lines;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) {
-      end = output.size();
-    }
-    std::string line = output.substr(start, end - start);
-    if (line.rfind("RESULT", 0) == 0) {
-      lines += line + "\n";
-    }
-    start = end + 1;
-  }
-  return lines;
-}
+using fortran::BestCases;
+using fortran::ResultLines;
 
 // The lines of the source that begin with "c RESULT", without the "c ".
 std::string ExpectedLines(const std::string& source) {
@@ -50,16 +37,6 @@ std::string ExpectedLines(const std::string& source) {
     }
   }
   return lines;
-}
-
-// The best cases a parameter file records for region name, in order.
-std::vector<int> BestCases(const std::string& file, const std::string& name) {
-  std::vector<int> cases;
-  std::regex record("\\(" + name + "_I\\s+(-?\\d+)");
-  for (std::sregex_iterator it(file.begin(), file.end(), record), end; it != end; ++it) {
-    cases.push_back(std::stoi((*it)[1]));
-  }
-  return cases;
 }
 
 // Writes the program file name into workspace, translates it and compiles
@@ -123,20 +100,145 @@ TEST(Translation, AProgramInTheStyleOfTheReferenceBlasComputesWhatTheSourceCompu
   }
 }
 
+// The lines of a region's prints "KSCAL n m incx alpha" in output, with
+// their numbers as printed, before the line "TUNED" (the tuning runs) or
+// after it (the program's own call).
+std::set<std::string> SetupPrints(const std::string& output, bool tuning) {
+  std::set<std::string> prints;
+  std::regex print("^KSCAL\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\S+)$");
+  bool tuned = false;
+  for (const std::string& line : Lines(output)) {
+    tuned = tuned || line == "TUNED";
+    std::smatch match;
+    if (tuned != tuning && std::regex_search(line, match, print)) {
+      prints.insert(match.str(1) + " " + match.str(2) + " " + match.str(3) + " " + match.str(4));
+    }
+  }
+  return prints;
+}
+
+// KMV(TRANS, M, N, ALPHA, A, LDA, X, INCX, BETA, Y, INCY) with A(LDA,*),
+// X(*), Y(*) and labelled loops, holding an install unroll region, a
+// before-execution select region and a run-time region: the tuning
+// drivers declare copies that compile, give LDA, M, the start indices and
+// the increments values that keep every region inside the copies, and the
+// program, built plainly and with run-time checks, runs without a bounds
+// error, records cases of each region and computes what the untranslated
+// program computes. The region of KSCAL prints what it runs on: in the
+// tuning runs, the values its setup block sets.
+TEST(Translation, ABlasStyleRoutineIsTunedOnInputsItsDriverDefines) {
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/kmv_program.f");
+  ASSERT_FALSE(source.empty());
+  const std::string expected = UntranslatedResult("kmv_program.f", source);
+  ASSERT_FALSE(expected.empty());
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{}, std::vector<std::string>{"-fcheck=all"}}) {
+    const std::string build = flags.empty() ? "plain" : "checked";
+    fortran::TFortranWorkspace translated;
+    ASSERT_TRUE(TranslateAndCompile(translated, "kmv_program.f", source, flags)) << build;
+    fortran::TCommandResult run = translated.RunMpiApart(2);
+    ASSERT_TRUE(run.Ok()) << build << "\n" << run.Output;
+    const std::string output = ReadFileBytes(translated.Path() + "prog.0.out");
+    EXPECT_EQ(ResultLines(output), expected) << build << "\n" << output;
+    EXPECT_EQ(run.Output.find("Fortran runtime error"), std::string::npos) << run.Output;
+
+    struct {
+      const char* File;
+      const char* Name;
+      size_t Sizes;
+      int Cases;
+    } regions[] = {{"Vexnor_InstallkcolsParam.dat", "kcols", 3, 3},
+                   {"Vexnor_StatickstartParam.dat", "kstart", 3, 3},
+                   {"Vexnor_DynamickdotsParam.dat", "kdots", 1, 2},
+                   {"Vexnor_InstallkscalParam.dat", "kscal", 3, 2}};
+    for (const auto& region : regions) {
+      std::vector<int> best = BestCases(ReadFileBytes(translated.Path() + region.File), region.Name);
+      EXPECT_EQ(best.size(), region.Sizes) << build << " " << region.Name;
+      for (int k : best) {
+        EXPECT_GE(k, 1) << build << " " << region.Name;
+        EXPECT_LE(k, region.Cases) << build << " " << region.Name;
+      }
+    }
+    EXPECT_EQ(SetupPrints(output, true),
+              (std::set<std::string>{"16 4 2 2.500", "32 8 2 2.500", "48 12 2 2.500"}))
+        << build << "\n" << output;
+    EXPECT_EQ(SetupPrints(output, false), (std::set<std::string>{"48 24 1 0.500"}))
+        << build << "\n" << output;
+  }
+}
+
+// A free-form program: a module of kind parameters with an assumed-shape
+// function, implicit none, "::" declarations, an allocatable array,
+// statements in column 1 that begin with "c" or "C", statements continued
+// over blank and comment lines, and a region of every kind (an install
+// unroll region, a static select region whose varied parameter picks a
+// SELECT CASE branch, with pripro, postpro and debug directives, and a
+// run-time region moved by DynPefThis). Its transformed copy keeps the
+// extension .f90, compiles with the README's command, computes what the
+// untranslated program computes, and every region was tuned.
+TEST(Translation, AFreeFormProgramComputesWhatTheSourceComputes) {
+  const std::string name = "free_form_program.f90";
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/" + name);
+  ASSERT_FALSE(source.empty());
+  const std::string expected = UntranslatedResult(name, source);
+  ASSERT_FALSE(expected.empty());
+
+  fortran::TFortranWorkspace translated;
+  EXPECT_EQ(TranslatedResult(translated, name, source, {"-fcheck=all"}), expected);
+  // Two sizes of the install and the static region (2 cases each), and the
+  // one size the run-time region was tuned for (3 cases).
+  for (const auto& [file, region, sizes, cases] :
+       std::vector<std::tuple<std::string, std::string, size_t, int>>{
+           {"Vexnor_InstallfillParam.dat", "fill", 2, 2},
+           {"Vexnor_StaticscaleParam.dat", "scale", 2, 2},
+           {"Vexnor_DynamicdynParam.dat", "dyn", 1, 3}}) {
+    std::vector<int> best = BestCases(ReadFileBytes(translated.Path() + file), region);
+    EXPECT_EQ(best.size(), sizes) << region;
+    for (int k : best) {
+      EXPECT_GE(k, 1) << region;
+      EXPECT_LE(k, cases) << region;
+    }
+  }
+}
+
+// The RESULT lines each of two processes printed, in rank order, from a
+// program compiled into "prog" in workspace.
+std::vector<std::string> ResultLinesByRank(const fortran::TFortranWorkspace& workspace) {
+  fortran::TCommandResult run = workspace.RunMpiApart(2);
+  EXPECT_TRUE(run.Ok()) << run.Output;
+  std::vector<std::string> ranks;
+  for (const char* rank : {"0", "1"}) {
+    ranks.push_back(ResultLines(ReadFileBytes(workspace.Path() + "prog." + rank + ".out")));
+  }
+  return ranks;
+}
+
 class EverydayFortran : public ::testing::TestWithParam<const char*> {};
 
+// Process 0 prints the expected lines; every process prints what it prints
+// untranslated (a wrong result on another process shows there too).
 TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
   const std::string name = GetParam();
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name + ".f");
   const std::string expected = ExpectedLines(source);
   ASSERT_FALSE(expected.empty());
+  // The untranslated program is only the reference: lines with sequence
+  // numbers in the card columns are truncated there as compilers do.
+  fortran::TFortranWorkspace original;
+  original.Write(name + ".f", source);
+  ASSERT_TRUE(original.Compile({name + ".f"}, "prog", {"-Wno-error=line-truncation"}).Ok());
+  const std::vector<std::string> untranslated = ResultLinesByRank(original);
+  EXPECT_EQ(untranslated[0], expected);
+
   fortran::TFortranWorkspace workspace;
-  EXPECT_EQ(TranslatedResult(workspace, name + ".f", source, {"-fcheck=all"}), expected);
+  ASSERT_TRUE(TranslateAndCompile(workspace, name + ".f", source, {"-fcheck=all"}));
+  EXPECT_EQ(ResultLinesByRank(workspace), untranslated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis"),
+                                           "analysis", "nested_blocks", "card_columns",
+                                           "modern_declarations"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {

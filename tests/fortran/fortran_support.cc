@@ -1,12 +1,35 @@
 // Compiling and running Fortran under MPI for the tests.
 #include "fortran/fortran_support.h"
 
+#include <regex>
+#include <sstream>
+
 namespace fortran {
 
 std::string IncludeFolder() { return std::string(VEXNOR_SOURCE_DIR) + "/vex_data"; }
 
 std::string CompileCommand(const std::string& includeFolder) {
   return "mpif90 -fallow-argument-mismatch -I " + includeFolder;
+}
+
+std::string ResultLines(const std::string& output) {
+  std::string lines;
+  for (const std::string& line : Lines(output)) {
+    const size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, 6, "RESULT") == 0) {
+      lines += line + "\n";
+    }
+  }
+  return lines;
+}
+
+std::vector<int> BestCases(const std::string& file, const std::string& name) {
+  std::vector<int> cases;
+  std::regex record("\\(" + name + "_I\\s+(-?\\d+)");
+  for (std::sregex_iterator it(file.begin(), file.end(), record), end; it != end; ++it) {
+    cases.push_back(std::stoi((*it)[1]));
+  }
+  return cases;
 }
 
 std::string TFortranWorkspace::Write(const std::string& name, const std::string& text) const {
@@ -51,6 +74,45 @@ TCommandResult TFortranWorkspace::RunMpiApart(int processes, const std::string& 
       processes,
       "sh -c " + ShellQuote("exec ./" + program + " > " + program + ".$OMPI_COMM_WORLD_RANK.out"),
       Path());
+}
+
+std::string CaseChecker(const std::string& name, int label, const std::string& routine,
+                        const std::string& arguments, int cases,
+                        const std::vector<TCheckedVariable>& variables, const std::string& init) {
+  const std::string number = std::to_string(label);
+  std::string declarations;
+  std::string all;
+  std::string keep;
+  std::string compare;
+  for (const TCheckedVariable& v : variables) {
+    declarations +=
+        "      " + v.Type + " " + v.Name + v.Dims + ", " + v.Name + "_1" + v.Dims + "\n";
+    all += ", " + v.Name;
+    keep += "          " + v.Name + "_1 = " + v.Name + "\n";
+    compare += "          bad = bad .or. any(transfer([" + v.Name + "], [0]) .ne.\n" +
+               "     &      transfer([" + v.Name + "_1], [0]))\n";
+  }
+  return "      subroutine " + name + "(n)\n      integer n, kase\n      logical bad\n" +
+         declarations + "      do kase = 1, " + std::to_string(cases) + "\n" + "        call " +
+         init + "(n" + all + ")\n" + "        call " + routine + "(" + arguments +
+         (arguments.empty() ? "" : ", ") + "kase)\n" + "        if (kase .eq. 1) then\n" + keep +
+         "        else\n          bad = .false.\n" + compare +
+         "          if (bad) print '(a, 3i4)', 'MISMATCH', " + number + ", n, kase\n" +
+         "        endif\n      enddo\n      print '(a, 2i4)', 'DONE', " + number +
+         ", n\n      end\n\n";
+}
+
+std::vector<std::string> Mismatches(const std::string& output, int& done) {
+  std::vector<std::string> mismatches;
+  done = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("MISMATCH", 0) == 0) {
+      mismatches.push_back(line);
+    }
+    done += line.rfind("DONE", 0) == 0 ? 1 : 0;
+  }
+  return mismatches;
 }
 
 }  // namespace fortran

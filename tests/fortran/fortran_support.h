@@ -18,6 +18,13 @@ std::string IncludeFolder();
 // "mpif90 -fallow-argument-mismatch -I <include folder>".
 std::string CompileCommand(const std::string& includeFolder);
 
+// The lines of a program's output that begin with "RESULT", each with its
+// line end.
+std::string ResultLines(const std::string& output);
+
+// The best cases a parameter file records for region name, in order.
+std::vector<int> BestCases(const std::string& file, const std::string& name);
+
 // A fresh temporary folder in which Fortran files are written, compiled
 // and run; removed with the object.
 class TFortranWorkspace {
@@ -48,5 +55,26 @@ class TFortranWorkspace {
  private:
   TTempFolder folder_;
 };
+
+// A variable a case checker compares: its type, name and dimensions (in
+// terms of the length n, "(0:n+1)" or "" for a scalar).
+struct TCheckedVariable {
+  std::string Type;
+  std::string Name;
+  std::string Dims;
+};
+
+// A subroutine name(n) that runs every case of a dispatcher on the same
+// input: before each case "call <init>(n, <every variable>)" sets the
+// variables, then "call <routine>(<arguments>, case)" runs it. After case 1
+// the values are kept; a later case that leaves any variable different in
+// any bit prints "MISMATCH <label> <n> <case>". It ends printing
+// "DONE <label> <n>".
+std::string CaseChecker(const std::string& name, int label, const std::string& routine,
+                        const std::string& arguments, int cases,
+                        const std::vector<TCheckedVariable>& variables, const std::string& init);
+
+// The MISMATCH lines of a run of checkers, and how many DONE lines it had.
+std::vector<std::string> Mismatches(const std::string& output, int& done);
 
 }  // namespace fortran

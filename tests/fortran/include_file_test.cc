@@ -1,5 +1,6 @@
 // The include file VexnorScript.h compiled and run under MPI: shared values
-// across program units, MPI names, bounds, and the compile command.
+// across program units, MPI names, bounds, both source forms, and the
+// compile command.
 #include <gtest/gtest.h>
 
 #include "fortran/fortran_support.h"
@@ -106,11 +107,64 @@ TEST(IncludeFile, CompileRejectsLinesPastColumn72) {
   EXPECT_NE(compiled.Output.find("line-truncation"), std::string::npos) << compiled.Output;
 }
 
+// The include file and the fitting support routines that the control
+// routines copy compile in a fixed-form and in a free-form program alike:
+// each includes both and picks the cheapest of three cases from constant
+// fits.
+TEST(IncludeFile, FixedAndFreeFormProgramsIncludeTheSharedFiles) {
+  const std::vector<std::pair<std::string, std::string>> programs = {
+      {"shared.f", "      program shared\n"
+                   "      implicit none\n"
+                   "      include 'VexnorScript.h'\n"
+                   "      real*8 a(0:VexnorLSM_MAX_M, 0:VexnorLSM_MAX_NPARM-1)\n"
+                   "      integer isw\n"
+                   "      call MPI_INIT(ierr)\n"
+                   "      call MPI_COMM_RANK(MPI_COMM_WORLD, myid, ierr)\n"
+                   "      a = 0.0d0\n"
+                   "      a(0, 0) = 3.0d0\n"
+                   "      a(0, 1) = 1.0d0\n"
+                   "      a(0, 2) = 2.0d0\n"
+                   "      call VexnorLSM_Est_Param(10, 3, 0, a, isw)\n"
+                   "      print '(a, i0, a, i0)', 'rank ', myid, ' case ', isw\n"
+                   "      call MPI_FINALIZE(ierr)\n"
+                   "      end\n"
+                   "      include 'ControlSubrutions.f'\n"},
+      {"shared.f90", "program shared\n"
+                     "  implicit none\n"
+                     "  include 'VexnorScript.h'\n"
+                     "  real(8) :: a(0:VexnorLSM_MAX_M, 0:VexnorLSM_MAX_NPARM-1)\n"
+                     "  integer :: isw\n"
+                     "  call MPI_INIT(ierr)\n"
+                     "  call MPI_COMM_RANK(MPI_COMM_WORLD, myid, ierr)\n"
+                     "  a = 0.0d0\n"
+                     "  a(0, 0:2) = [3.0d0, 1.0d0, 2.0d0]\n"
+                     "  call VexnorLSM_Est_Param(10, 3, 0, a, isw)\n"
+                     "  print '(a, i0, a, i0)', 'rank ', myid, ' case ', isw\n"
+                     "  call MPI_FINALIZE(ierr)\n"
+                     "end program shared\n"
+                     "include 'ControlSubrutions.f'\n"}};
+  for (const auto& [name, source] : programs) {
+    fortran::TFortranWorkspace workspace;
+    workspace.Write(name, source);
+    fortran::TCommandResult compiled = workspace.Compile({name});
+    ASSERT_TRUE(compiled.Ok()) << name << "\n" << compiled.Output;
+    fortran::TCommandResult run = workspace.RunMpi(2);
+    ASSERT_TRUE(run.Ok()) << name << "\n" << run.Output;
+    EXPECT_NE(run.Output.find("rank 0 case 2\n"), std::string::npos) << name << "\n" << run.Output;
+    EXPECT_NE(run.Output.find("rank 1 case 2\n"), std::string::npos) << name << "\n" << run.Output;
+  }
+}
+
+// The README's compile command, for the transformed copy of a fixed-form
+// and of a free-form source.
 TEST(IncludeFile, ReadmeGivesTheCompileCommandOfTheTests) {
   std::string readme = ReadFileBytes(std::string(VEXNOR_SOURCE_DIR) + "/README.md");
-  EXPECT_NE(readme.find(fortran::CompileCommand("<vexnorscript folder>/vex_data") +
-                        " Vexnor/Vexnor_prog.f -o prog"),
-            std::string::npos);
+  for (const char* source : {"Vexnor/Vexnor_prog.f", "Vexnor/Vexnor_prog.f90"}) {
+    EXPECT_NE(readme.find(fortran::CompileCommand("<vexnorscript folder>/vex_data") + " " + source +
+                          " -o prog"),
+              std::string::npos)
+        << source;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Whatever the bytes, Pass 1 keeps every byte in the records' slices, numbers
-// the records by position and frames them with Sentinel records.
+// Whatever the bytes, Pass 1 keeps every byte in the records' exact slices,
+// numbers the records by position and frames them with Sentinel records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +39,10 @@ void ExpectInvariants(const std::string& source, const TTokenList& list) {
       }
       EXPECT_TRUE(list[j]->Kind == EndOfStatement || list[j]->Kind == Sentinel) << i << "\n" << Dump(list);
     }
-    joined += t.SrcText;
+    if (t.Exact) {
+      EXPECT_NE(*t.Exact, t.SrcText) << i;
+    }
+    joined += t.ExactText();
   }
   EXPECT_EQ(joined, WithoutCarriageReturns(source));
 }

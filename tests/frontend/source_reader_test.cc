@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/encoding.h"
 
@@ -50,29 +51,31 @@ const TReaderCase kReaderCases[] = {
      "Word a\nAssign =\nIntConst 1\nEndOfStatement \nWord b\nAssign =\nIntConst 2\n"
      "EndOfStatement \n"},
     {"FreeFormContinuationBlank", "a = b + &\n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationAmpersand", "a = b + &\n&c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverEmptyLine", "a = b + &\n\n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationStartingWithDelimiter", "a = b &\n+c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"AmpersandAfterBlanksLeadsTheContinuation", "a = b + &\n  & c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverBlankLines", "a = b + &\n   \n \n  c\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
     {"FreeFormContinuationOverCommentLines", "a = b + &\n  ! one\n! two\n\n   & c\n",
      "Word a\nAssign =\nWord b\nOperator +\nBangComment ! one\nBangComment ! two\nWord c\n"
-     "EndOfStatement \n"},
+     "EndOfStatement \n",
+     TSourceForm::Free},
     {"CommentAfterTheTrailingAmpersand", "a = b + & ! note\n  c\nd = 1\n",
      "Word a\nAssign =\nWord b\nOperator +\nBangComment ! note\nWord c\nEndOfStatement \n"
-     "Word d\nAssign =\nIntConst 1\nEndOfStatement \n"},
+     "Word d\nAssign =\nIntConst 1\nEndOfStatement \n",
+     TSourceForm::Free},
     {"FreeFormContinuationLineBeginningInColumnOne", "a = b + &\nc\n",
-     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n"},
-    {"FreeFormColumnOneLettersAreStatements",
-     "call f(x)\nc = 1\n* = 2\ny = 3\n     x = 4\n",
+     "Word a\nAssign =\nWord b\nOperator +\nWord c\nEndOfStatement \n", TSourceForm::Free},
+    {"FreeFormColumnOneLettersAreStatements", "call f(x)\nc = 1\nC = 5\n* = 2\ny = 3\n     x = 4\n",
      "CALL call\nWord f\nLParen (\nWord x\nRParen )\nEndOfStatement \nWord c\nAssign =\n"
-     "IntConst 1\nEndOfStatement \nOperator *\nAssign =\nIntConst 2\nEndOfStatement \n"
+     "IntConst 1\nEndOfStatement \nWord C\nAssign =\nIntConst 5\nEndOfStatement \n"
+     "Operator *\nAssign =\nIntConst 2\nEndOfStatement \n"
      "Word y\nAssign =\nIntConst 3\nEndOfStatement \nWord x\nAssign =\nIntConst 4\n"
      "EndOfStatement \n",
      TSourceForm::Free},
@@ -102,6 +105,65 @@ TEST_P(ReaderCases, MakesTheRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReaderCases, ::testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// In fixed form the card columns are no part of a statement: no record
+// comes of them, whatever they hold ("!" and quotes too), a word running
+// into them ends at column 72, and comment lines stay whole. The slices
+// leave them out of SrcText and keep them in the exact text.
+TEST(SourceReader, CardColumnsOfFixedFormAreNoPartOfTheStatement) {
+  struct {
+    const char* Name;
+    std::string Source;
+    std::string Expected;
+  } cases[] = {
+      {"SequenceNumber", CardLine("      X = 1", "SEL00310"),
+       "Word X\nAssign =\nIntConst 1\nEndOfStatement \n"},
+      {"WordCutAtColumn72", CardLine("      X = " + std::string(59, 'Y') + "ABC", "DEF"),
+       "Word X\nAssign =\nWord " + std::string(59, 'Y') + "ABC\nEndOfStatement \n"},
+      {"BangInTheCardColumns", CardLine("      X = 1", "!A'B\"C"),
+       "Word X\nAssign =\nIntConst 1\nEndOfStatement \n"},
+      {"BangInAString", CardLine("      S = 'A!B'", "SEL00320"),
+       "Word S\nAssign =\nStringConst 'A!B'\nEndOfStatement \n"},
+      {"CommentsStayWhole",
+       "C" + std::string(75, '-') + "\n" + CardLine("      X = 1 ! note", "runs on") + "!Vexnor$ " +
+           std::string(70, 'd') + "\n",
+       "ColumnComment "
+       "C---------------------------------------------------------------------------\n"
+       "EndOfStatement \nWord X\nAssign =\nIntConst 1\n"
+       "BangComment ! note                                                      runs on\n"
+       "EndOfStatement \nBangComment !Vexnor$ "
+       "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd\n"
+       "EndOfStatement \n"},
+      {"ContinuedStatement",
+       CardLine("      X = 1", "SEL00330") + CardLine("", "SEL00340") +
+           CardLine("     &  + 2", "SEL00350"),
+       "Word X\nAssign =\nIntConst 1\nOperator +\nIntConst 2\nEndOfStatement \n"},
+  };
+  for (const auto& c : cases) {
+    TRecordingReporter reporter;
+    TTokenList list = BuildTokenList(c.Source, reporter);
+    EXPECT_EQ(Kinds(list), c.Expected) << c.Name;
+    EXPECT_EQ(reporter.Errors, 0) << c.Name;
+    std::string statements;
+    std::string exact;
+    for (const auto& t : list) {
+      statements += t->SrcText;
+      exact += t->ExactText();
+    }
+    EXPECT_EQ(exact, c.Source) << c.Name;
+    // Every line of SrcText that is no comment line ends by column 72.
+    std::istringstream lines(statements);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find('!') == std::string::npos && line[0] != 'C') {
+        EXPECT_LE(line.size(), 72u) << c.Name << ": " << line;
+      }
+    }
+  }
+  // Free form has no card columns.
+  TRecordingReporter reporter;
+  TTokenList list = BuildTokenList(CardLine("x = 1", "SEL00310"), reporter, TSourceForm::Free);
+  EXPECT_EQ(Kinds(list), "Word x\nAssign =\nIntConst 1\nWord SEL00310\nEndOfStatement \n");
+}
 
 TEST(SourceReader, SlicesHoldTheBlanksAndLineEndsBeforeEachRecord) {
   TRecordingReporter reporter;
@@ -178,7 +240,7 @@ TEST(SourceReader, LongWordsLinesAndStringsAreWhole) {
   std::string text(100000, 'x');
   std::string source = word + " = '" + text + "' ! " + text + "\n";
   TRecordingReporter reporter;
-  TTokenList list = BuildTokenList(source, reporter);
+  TTokenList list = BuildTokenList(source, reporter, TSourceForm::Free);
   ASSERT_EQ(list.size(), 7u);
   EXPECT_EQ(list[1]->Text, word);
   EXPECT_EQ(list[3]->Text, "'" + text + "'");

@@ -7,11 +7,11 @@
 
 namespace {
 
-std::string Transformed(const std::string& source) {
-  TPipeline p(source);
+std::string Transformed(const std::string& source, TSourceForm form = TSourceForm::Fixed) {
+  TPipeline p(source, form);
   TRecordingReporter reporter;
   TGenContext context = ContextFor(p, reporter);
-  return Written([&](TCodeWriter& w) { WriteSource(p.List, p.Regions, context, w); });
+  return Written([&](TCodeWriter& w) { WriteSource(p.List, p.Regions, context, w); }, form);
 }
 
 const char kIncludes[] =
@@ -28,6 +28,56 @@ TEST(SourceWriter, CopiesASourceWithoutRegionsByteForByte) {
             "c     a program\n      program p\n      x = 1 ! set\n      select case (k)\n"
             "      end select\n      end\n\n" + std::string(kIncludes) +
                 "\n\n      subroutine s\n      end\n\n\n");
+}
+
+// Fixed-form lines with sequence numbers in the card columns: the lines
+// the transformed source keeps stay as they are, the region's commented
+// lines too, and the statements it moves (a pre-processing block) leave
+// the card columns out.
+TEST(SourceWriter, KeepsTheCardColumnsOfTheLinesItKeeps) {
+  const std::string heading = CardLine("      subroutine s(a, n)", "ABC00010");
+  const std::string kept =
+      CardLine("      real a(n,", "ABC00020") + CardLine("     &  2)", "ABC00030");
+  const std::string region =
+      "!Vexnor$ static select region start\n!Vexnor$ name q\n"
+      "!Vexnor$ pripro sub region start\n" +
+      CardLine("      a(1,1) = 0", "ABC00040") + "!Vexnor$ pripro sub region end\n" +
+      CardLine("      a(1,2) = n", "ABC00050") + "!Vexnor$ static select region end\n";
+  const std::string end = CardLine("      end", "ABC00060");
+  EXPECT_EQ(Transformed(heading + kept + region + end),
+            heading + "      integer iusw1_q\n" + kept +
+                "      call Vexnor_SetParm(2,'q',N, iusw1_q)\n"
+                "c!Vexnor$ pripro sub region start\n      a(1,1) = 0\n"
+                "c!Vexnor$ pripro sub region end\n"
+                "      call Vexnor_Staticq(n,a,iusw1_q)\n"
+                "!Vexnor$ static select region start\n!Vexnor$ name q\n"
+                "!Vexnor$ pripro sub region start\n" +
+                CardLine("c     a(1,1) = 0", "ABC00040") + "!Vexnor$ pripro sub region end\n" +
+                CardLine("c     a(1,2) = n", "ABC00050") + "!Vexnor$ static select region end\n" +
+                end + "\n" + kIncludes + "\n");
+}
+
+// A free-form source keeps its own lines (a statement in column 1 that
+// begins with "c" among them, and its last line without a line end); what
+// the translator writes into it compiles in free form.
+TEST(SourceWriter, FreeFormSourceGetsFreeFormCallSitesAndComments) {
+  EXPECT_EQ(Transformed("program p\n  implicit none\n  real :: x(4)\n  integer :: i\n"
+                        "  do i = 1, 4\n    !Vexnor$ call report(i)\n  end do\n"
+                        "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
+                        "!Vexnor$ varied (k) from 1 to 2\nx(1) = k\n"
+                        "!Vexnor$ static select region end\nend program p\n"
+                        "subroutine report(i)\ncall flush(6)\nend",
+                        TSourceForm::Free),
+            "program p\n  implicit none\n"
+            "      integer iusw1_sel\n"
+            "  real :: x(4)\n  integer :: i\n"
+            "  do i = 1, 4\n        call report(i)\n  end do\n"
+            "      call Vexnor_SetParm(2,'sel',N, iusw1_sel)\n"
+            "      call Vexnor_Staticsel(x,iusw1_sel)\n"
+            "!Vexnor$ static select region start\n!Vexnor$ name sel\n"
+            "!Vexnor$ varied (k) from 1 to 2\n!x(1) = k\n"
+            "!Vexnor$ static select region end\nend program p\n\n" +
+                std::string(kIncludes) + "\nsubroutine report(i)\ncall flush(6)\nend");
 }
 
 TEST(SourceWriter, ASourceWithoutEndGetsNoIncludes) {

@@ -363,6 +363,19 @@ TEST(Regions, AWriteInTheSubRegionHoldingTheRegionReplacesTheValue) {
   EXPECT_EQ(r.Reporter.Errors, 0);
 }
 
+// Only the tuning driver runs a setup block: what it reads or writes does
+// not decide what the region passes (j is passed because the region reads
+// it, k is not), and its statement lines are statements, not settings.
+TEST(Regions, ASetupBlockIsNoPartOfTheRegionsVariablesNorOfTheSettings) {
+  TRegions r("      subroutine s(a, n, m)\n      integer n, m, j, k\n      real*8 a(n)\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      j = 1\n      k = m\n!Vexnor$ m = 7\n!Vexnor$ setup sub region end\n"
+             "      a(j) = m\n!Vexnor$ static select region end\n      end\n");
+  EXPECT_EQ(r.Arguments(), "n,m,j,a");
+  EXPECT_EQ(r.Pass->SysVars.size(), 0u);
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
 TEST(Regions, DependenceOnTheUnrolledIndex) {
   TRegions r("      subroutine s(a, n)\n      integer n\n      real a(n), t\n"
              "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 4\n"
@@ -413,6 +426,13 @@ TEST(Regions, RegionErrors) {
        "!Vexnor$ install unroll region start\n!Vexnor$ static select region start\n"
        "!Vexnor$ static select region end\n!Vexnor$ install unroll region end\n",
        Sjis("Unroll内のRegionネストは、サポートしていません。")},
+      {"AllocatesAPassedArray",
+       "      real, allocatable :: c(:)\n"
+       "!Vexnor$ static select region start\n      allocate(c(n))\n      c(1) = 0\n"
+       "!Vexnor$ static select region end\n",
+       Sjis("配列 ") + "c" +
+           Sjis(" はリージョンの中で割り付け・解放できません。リージョンの外で割り付けてください。 [") +
+           "allocate(c(n))]"},
       {"NotATuningKind", "!Vexnor$ select region start\n!Vexnor$ select region end\n",
        Sjis("region start の種類が install, static, dynamic のいずれでもありません。 [") +
            "!Vexnor$ select region start]"},
@@ -434,11 +454,6 @@ TEST(Regions, RegionErrors) {
       {"SampledOutside",
        REGION("!Vexnor$ varied (i) from 1 to 4\n!Vexnor$ fitting least-squares 2 sampled (1, 5)\n"),
        Sjis("sampled の点 ") + "5" + Sjis(" がケース番号 1 から ") + "4" + Sjis(" の範囲にありません。")},
-      {"LabelledLoopUnrolled",
-       "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 2\n"
-       "      do 10 i = 1, 4\n   10 continue\n!Vexnor$ install unroll (i) region end\n",
-       Sjis("文番号付きのDOループはunrollできません。END DOで閉じるDOループに書き換えてください。 [") +
-           "do 10 i = 1, 4]"},
       {"JumpIntoTheRegion",
        "      if (x .gt. 2) go to 20\n" REGION("   20 x = 1\n      go to 20\n")
        "      read (*, 20, err=20) x\n",
@@ -466,7 +481,7 @@ TEST(Regions, RegionErrors) {
 // "subroutine s(n)" (line 1) and "end"; texts in UTF-8.
 TEST(Regions, ReportsWhatWouldOtherwiseGoUnnoticed) {
   const std::string unknownKind =
-      " は install, static, dynamic, select, pripro, postpro のいずれでもありません。";
+      " は install, static, dynamic, select, setup, pripro, postpro のいずれでもありません。";
   const std::string blocks =
       "リージョンが DO, IF, SELECT CASE のブロックをまたいでいます。ブロック全体を囲むか、ブロックの中で閉じてください。";
   const std::string sampDist = "Vexnor変数 Vexnor_SAMPDIST は 1 から 1000000000 までの値にしてください。";
@@ -574,6 +589,78 @@ TEST(Regions, DummyProceduresInARegionAreReported) {
   EXPECT_EQ(elsewhere.Reporter.Errors, 0);
 }
 
+// The call site of a region hands its unit's problem size N to the
+// lookup: under IMPLICIT NONE a unit must declare N, unless its names may
+// come from a module or another include file.
+TEST(Regions, AnUndeclaredProblemSizeUnderImplicitNoneIsReported) {
+  const std::string reported =
+      "error: " + Sjis("リージョン ") + "zr" +
+      Sjis(" のあるプログラム単位はIMPLICIT NONEで、呼び出しに使う問題サイズの変数 N "
+           "が宣言されていません。"
+           "N を整数で宣言し、問題サイズを設定してください。");
+  const std::string region =
+      "!Vexnor$ install select region start\n!Vexnor$ name zr\n      x = 1.0d0\n"
+      "!Vexnor$ install select region end\n";
+  struct {
+    const char* Name;
+    std::string Source;
+    int Errors;
+  } cases[] = {
+      {"ImplicitNone",
+       "      subroutine s(x)\n      implicit none\n      double precision x\n" + region +
+           "      end\n",
+       1},
+      {"NDeclared",
+       "      subroutine s(x, n)\n      implicit none\n      integer n\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       0},
+      {"ImplicitTyping",
+       "      subroutine s(x)\n      double precision x\n" + region + "      end\n", 0},
+      {"SharedIncludeOnly",
+       "      subroutine s(x)\n      implicit none\n"
+       "      include 'VexnorScript.h'\n      double precision x\n" +
+           region + "      end\n",
+       1},
+      {"AModule",
+       "      subroutine s(x)\n      use sizes\n      implicit none\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       0},
+      {"AnotherUnitDeclaresN",
+       "      subroutine t(n)\n      implicit none\n      integer n\n"
+       "      end\n      subroutine s(x)\n      implicit none\n"
+       "      double precision x\n" +
+           region + "      end\n",
+       1},
+      {"TheHostIsUnderImplicitNone",
+       "      module m\n      implicit none\n      contains\n"
+       "      subroutine s(x)\n      double precision x\n" +
+           region + "      end subroutine\n      end module\n",
+       1},
+      {"ASiblingIsUnderImplicitNone",
+       "      module m\n      contains\n      subroutine t(y)\n"
+       "      implicit none\n      real y\n      end subroutine\n"
+       "      subroutine s(x)\n      double precision x\n" +
+           region + "      end subroutine\n      end module\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    TRegions r(c.Source);
+    ASSERT_EQ(r.Reporter.Errors, c.Errors) << c.Name;
+    if (c.Errors > 0) {
+      EXPECT_EQ(r.Reporter.Lines.back(), reported) << c.Name;
+    }
+  }
+  // A nested region's call site stands in its outer region's dispatcher:
+  // only the outer region is reported.
+  TRegions nested("      subroutine s(x)\n      implicit none\n      double precision x\n"
+                  "!Vexnor$ static select region start\n!Vexnor$ name zo\n" +
+                  region + "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(nested.Reporter.Errors, 1);
+  EXPECT_NE(nested.Reporter.Lines.back().find(Sjis("リージョン ") + "zo "), std::string::npos);
+}
+
 TEST(RegionSummary, ShowsTheRegionLineByLine) {
   TRegions r("      subroutine s(a, n)\n      real a(10)\n      integer n\n"
              "!Vexnor$ install select region start\n!Vexnor$ name 1\n"
@@ -588,14 +675,46 @@ TEST(RegionSummary, ShowsTheRegionLineByLine) {
             "    varied i from 1 to 8\r\n"
             "  RefValStr = ( i, )\r\n"
             "  Case Count = 8\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n"
+            "  Driver defaults = ( n=size )\r\n");
+}
+
+// The values the tuning driver gives what the region reads or its copies'
+// declarations name: the problem size to N, to a lone bound (lda) and to
+// the first name of a DO loop's end (m); 1 to other numbers, blanks to
+// characters, .false. to logicals; nothing to what the region only writes.
+// A variable the region surely sets before it reads it (t) needs no
+// value; one it may not set (u) does. The setup block's assignments, plain
+// or as statement lines, follow.
+TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
+  TRegions r("      subroutine kmv(trans, m, n, alpha, a, lda, x, incx, y, done, w,\n"
+             "     &                t, u)\n"
+             "      character*1 trans\n      integer m, n, lda, incx, k\n"
+             "      double precision alpha, a(lda,*), x(*), y(*), w(n), t, u\n      logical done\n"
+             "!Vexnor$ static select region start\n!Vexnor$ setup sub region start\n"
+             "      k = 2\n!Vexnor$ alpha = 2.5d0\n!Vexnor$ setup sub region end\n"
+             "      t = 0\n      if (done) u = 1\n      y(1) = t + u\n"
+             "      if (.not. done .and. trans .eq. 'N') then\n        do j = 1, n\n"
+             "          do i = 1, m - 1\n"
+             "            y(i) = y(i) + alpha * a(i,j) * x(1 + (j-1)*incx)\n"
+             "            w(i) = 0\n"
+             "          end do\n        end do\n      end if\n"
+             "!Vexnor$ static select region end\n      end\n");
+  ASSERT_EQ(r.Reporter.Errors, 0);
+  const std::string summary = RegionSummary(r.Region());
+  EXPECT_NE(summary.find("    SubRegion Count = 0\r\n"
+                         "  Driver defaults = ( trans=' ', m=size, n=size, lda=size, incx=1, "
+                         "alpha=1, a=1, x=1, y=1, u=1, done=.false. )\r\n"
+                         "  Setup sets = ( k, alpha )\r\n"),
+            std::string::npos)
+      << summary;
 }
 
 TEST(RegionSummary, OfARegionWithoutEndAndOfSubRegions) {
   TRegions lost("!Vexnor$ install select region start\n      x = 1\n");
   EXPECT_EQ(RegionSummary(lost.Region()),
             "Install Define \r\n() \r\n  RefValStr = (  )\r\n  Case Count = 0\r\n"
-            "    SubRegion Count = 0\r\n");
+            "    SubRegion Count = 0\r\n  Driver defaults = (  )\r\n");
   TRegions subs(REGION("!Vexnor$ select sub region start\n      x = 1\n!Vexnor$ select sub region end\n"
                        "!Vexnor$ select sub region start\n      x = 2\n!Vexnor$ select sub region end\n"));
   std::string summary = RegionSummary(subs.Region());

@@ -166,6 +166,15 @@ async function main() {
   fs.writeFileSync(path.join(out, 'VexnorATLog_copy.dat'), log.text);
   fs.writeFileSync(path.join(out, 'copy_S_LSM.dat'), fitFile());
 
+  // A program without regions, translated into a folder of its own.
+  const empty = path.join(work, 'empty');
+  fs.mkdirSync(empty);
+  fs.writeFileSync(path.join(empty, 'p.f'), '      program p\n      end\n');
+  const emptyRun = childProcess.spawnSync(exe, [path.join(empty, 'p.f'), '-visualization', 'ON'],
+                                          { encoding: 'latin1' });
+  assert.strictEqual(emptyRun.status, 0, `translation failed:\n${emptyRun.stdout}`);
+  fs.renameSync(path.join(empty, 'Vexnor'), path.join(out, 'empty'));
+
   const server = await serve(out);
   const base = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexnor-chromium-'));
@@ -247,6 +256,18 @@ async function main() {
                 `the chart looks blank: ${JSON.stringify(ink)} (${work}/result-chart.png)`);
       const legend = await page.$$eval('.u-legend .u-label', (l) => l.map((x) => x.textContent));
       assert.ok(legend.includes('Case 8') && legend.includes('Case 8 fitted'), `legend: ${legend}`);
+    });
+
+    await check('the time axis tells microseconds apart', async () => {
+      const labels = await page.evaluate(
+          () => document.gtable.tickLabels([0, 1e-6, 1.5e-6, 2e-6, 0.0025, 0.5]));
+      assert.deepStrictEqual(labels, ['0', '1.00e-6', '1.50e-6', '2.00e-6', '0.0025', '0.5']);
+    });
+
+    await check('a summary page without regions runs its script', async () => {
+      await page.goto(`${base}/empty/VexnorATLog.html`);
+      await page.waitForTimeout(1500);  // JSStart runs once more after a second
+      assert.strictEqual(await page.evaluate(() => id), 0);
     });
 
     await check('a page opened as a file says how to serve its folder', async () => {

@@ -12,8 +12,8 @@ c RESULT     204.000000000000     204.000000000000    3.1415927
       INCLUDE 'VexnorScript.h'
       INTEGER N
       PARAMETER (N = 8)
-      DOUBLE PRECISION X(N), TOT, DSUM, F3, G4, WSUM
-      REAL PIVAL
+      DOUBLE PRECISION X(N), TOT, DSUM, F3, G4, WSUM, R(4)
+      REAL PIVAL, P
       INTEGER I
       EXTERNAL TOT, DSUM, F3, G4, WSUM, PIVAL
 !Vexnor$ character*200 routines
@@ -29,10 +29,15 @@ c RESULT     204.000000000000     204.000000000000    3.1415927
       DO 10 I = 1, N
          X(I) = DBLE(I)
    10 CONTINUE
+*     Every process runs every region: the generated code is collective.
+      R(1) = TOT(X, N)
+      R(2) = DSUM(X, N)
+      R(3) = F3(X, N)
+      R(4) = G4(X, N)
+      P = PIVAL(N)
       IF (MYID .EQ. 0) THEN
-         PRINT '(A, 2F21.12)', 'RESULT', TOT(X, N), DSUM(X, N)
-         PRINT '(A, 2F21.12, F13.7)', 'RESULT', F3(X, N), G4(X, N),
-     &      PIVAL(N)
+         PRINT '(A, 2F21.12)', 'RESULT', R(1), R(2)
+         PRINT '(A, 2F21.12, F13.7)', 'RESULT', R(3), R(4), P
       END IF
       IF (WSUM(X, N) .NE. 204.0D0) PRINT *, 'RESULT wrong work sum'
       CALL MPI_FINALIZE(IERR)

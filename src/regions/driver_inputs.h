@@ -1,0 +1,81 @@
+// What the tuning driver of a region runs the region on: the value every
+// input takes before each timed call, what the region's setup blocks set,
+// and how a declaration's bounds and character length are laid out, for the
+// local copies the driver declares anew.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "regions/tune_region.h"
+
+// The length of the driver's copy of an assumed-length character variable
+// (CHARACTER*(*) S).
+constexpr int32_t kAssumedLength = 256;
+
+// The value an input of the region takes in the driver before each timed
+// call. Integers that are problem sizes, bound a copy on their own or end a
+// DO loop of the region take the problem size; other numbers 1; a named
+// constant that the driver declares as a variable (a real one) the value
+// the source gives it.
+enum class TInputDefault : int8_t { ProblemSize, One, Blank, False, AssumedLength, SourceValue };
+
+struct TDriverInput {
+  const TValData* Var;
+  TInputDefault Value;
+};
+
+// A range [From, To) of statement records.
+struct TRecordSpan {
+  int32_t From = -1;
+  int32_t To = -1;
+  bool Empty() const { return From < 0 || From >= To; }
+};
+
+// One dimension of a declaration: the lower bound (empty without ":") and
+// the upper bound (empty in a deferred or assumed shape, "a(:)").
+struct TDimensionBounds {
+  TRecordSpan Lower;
+  TRecordSpan Upper;
+};
+
+// The names an Install or Static driver assigns the problem size to: N, NX,
+// NY and NZ, in any letter case.
+bool IsSizeName(const std::string& name);
+
+// An integer named constant with a known value, which the driver declares
+// with that value (the problem-size names excepted: they are variables of
+// the driver).
+bool IsDriverConstant(const TValData& var);
+
+// The index of the "(" of the variable's dimension list: its own after its
+// name, or that of a DIMENSION attribute in its type part; -1 when none.
+int32_t DimensionListOpen(const TTokenList& list, const TValData& var);
+
+// The dimensions of the list whose "(" is at open.
+std::vector<TDimensionBounds> DimensionList(const TTokenList& list, int32_t open);
+
+// The length expression in the type part of a character variable
+// (CHARACTER*(M), CHARACTER(LEN=*)); empty when there is none.
+TRecordSpan CharacterLength(const TTokenList& list, const TValData& var);
+
+// The passed variables that need a value before the region runs, in the
+// order of RegionVars, with the value the driver gives them: those the
+// region reads outside its setup blocks, unless its first use there gives
+// it a value for certain, and those that the declarations of the copies
+// name. Named constants the driver declares, derived types and
+// procedures have none.
+std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region);
+
+// The names the region's setup blocks assign to, in order of appearance,
+// each once.
+std::vector<std::string> SetupAssigned(const TTuneRegion& region);
+
+// The variables the setup blocks name that the region does not pass: the
+// driver declares them as its own.
+std::vector<const TValData*> SetupLocals(const TTuneRegion& region);
+
+// The value as the driver writes it, the problem size being size: "1",
+// "' '", ".false.", the assumed length or the constant's value (0.5d0).
+std::string ValueText(const TDriverInput& input, const std::string& size);
