@@ -25,9 +25,9 @@ std::string_view TrimmedView(std::string_view text) {
 
 TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line)
     : Text(TrimmedView(text)),
-      Kind(kind),
       SrcPos(srcPos),
-      Line(kind == EndOfStatement ? line - 1 : line) {}
+      Line(kind == EndOfStatement ? line - 1 : line),
+      Kind(kind) {}
 
 TToken::~TToken() = default;
 

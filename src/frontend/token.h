@@ -124,7 +124,6 @@ class TToken {
   TToken& operator=(const TToken&) = delete;
 
   std::string Text;
-  TokenKind Kind;
   std::string SrcText;
   // The record's slice as it stands in the file, when SrcText leaves bytes
   // of it out (the card columns of fixed form); null otherwise.
@@ -139,6 +138,8 @@ class TToken {
   int32_t Priority = 1;
   TValData* Var = nullptr;
   TScriptPtr Script;
+  // Beside the other one-byte fields, where it costs no padding.
+  TokenKind Kind;
   AccessKind Access = AccessKind::None;
   // Pass 2, on a DO record: another loop ends on the same statement (DO 10
   // I ... DO 10 J ... 10 CONTINUE).
