@@ -75,6 +75,11 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a) {
 // exactly those opened at or after its start, the innermost ones.
 TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     : list_(list), vars_(vars) {
+  for (const auto& var : vars) {
+    if (SameText(var->Name, "N")) {
+      problemSizes_[var->Unit] = var.get();
+    }
+  }
   const int32_t size = static_cast<int32_t>(list.size());
   std::vector<int32_t> openRegions;
   // Per level of open sub regions: the latest select and setup sub region
@@ -362,6 +367,11 @@ int32_t TRegionIndex::LowestTarget(int32_t from, int32_t to, int32_t runStart) c
     target = std::min(target, JumpTarget(k, runStart));
   }
   return target;
+}
+
+TValData* TRegionIndex::ProblemSize(int32_t unit) const {
+  auto found = problemSizes_.find(unit);
+  return found != problemSizes_.end() ? found->second : nullptr;
 }
 
 const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProcedures(

@@ -62,6 +62,10 @@ class TRegionIndex {
   // to; kNever when there is none.
   int32_t LowestTarget(int32_t from, int32_t to, int32_t runStart) const;
 
+  // The variable N of a unit (its problem size), or null when the unit has
+  // none.
+  TValData* ProblemSize(int32_t unit) const;
+
   // The dummy procedures of a unit (dummy arguments used as procedures),
   // by upper-case name; the last variable of a name counts.
   const std::unordered_map<std::string, const TValData*>& DummyProcedures(int32_t unit) const;
@@ -92,6 +96,7 @@ class TRegionIndex {
 
   const TTokenList& list_;
   const TValList& vars_;
+  std::unordered_map<int32_t, TValData*> problemSizes_;  // by unit
   std::unordered_map<int32_t, int32_t> matchingEnd_;
   std::unordered_map<int32_t, int32_t> matchingStart_;
   std::vector<int32_t> runStarts_;  // ascending

@@ -30,6 +30,7 @@ class TScanState {
   void Step(int32_t i) {
     const TToken& t = At(region_, i);
     if (const TScript* script = t.Script.get()) {
+      StepNested(i, *script);
       if (script->Mark == DirectiveMark::SubRegionStart) {
         Count(script->Kind, 1);
         open_.push_back(script->Kind);
@@ -46,6 +47,23 @@ class TScanState {
   // The current record belongs to a setup block: the region's copies in
   // the generated routines and the program around it never run it.
   bool InSetup() const { return setups_ > 0; }
+
+  // The region holds another region; its call site asks for the case of
+  // the problem size N.
+  bool HoldsRegion() const { return holdsRegion_; }
+
+  // The name is a varied parameter of a region nested here: that region's
+  // cases replace it by numbers, so it is no variable of this one.
+  bool NestedVaried(const std::string& name) const {
+    for (const std::vector<std::string>& names : nestedVaried_) {
+      for (const std::string& varied : names) {
+        if (SameText(varied, name)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
 
   // A write that keeps part of the old value: an array element or section,
   // a substring, a component (a(i) = 0, s(1:3) = 'abc', p%x = 1) or an
@@ -66,6 +84,20 @@ class TScanState {
     }
   }
 
+  void StepNested(int32_t i, const TScript& script) {
+    if (script.Mark == DirectiveMark::RegionStart && i != region_.StartIndex) {
+      holdsRegion_ = true;
+      nestedVaried_.emplace_back();
+    } else if (script.Mark == DirectiveMark::RegionEnd && i != region_.EndIndex &&
+               !nestedVaried_.empty()) {
+      nestedVaried_.pop_back();
+    } else if (script.Kind == DirectiveKind::Varied && !nestedVaried_.empty() && script.Params) {
+      for (const auto& param : *script.Params) {
+        nestedVaried_.back().push_back(param->Name);
+      }
+    }
+  }
+
   void StartStatement(int32_t a) {
     const TWhereStatement where = ClassifyWhere(*region_.TokenList, a);
     if (where.Kind == TWhereStatement::Masked) {
@@ -83,6 +115,8 @@ class TScanState {
 
   const TTuneRegion& region_;
   std::vector<DirectiveKind> open_;  // the sub regions opened during the scan
+  bool holdsRegion_ = false;
+  std::vector<std::vector<std::string>> nestedVaried_;  // per open nested region
   int32_t setups_ = 0;
   int32_t whereDepth_ = 0;
   int32_t maskedFrom_ = -1;  // the records assigned under a mask: [from, to)
@@ -196,7 +230,8 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     inside.Step(i);
     const TToken& t = At(region, i);
-    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var) || inside.InSetup()) {
+    if (t.Var == nullptr || listed.count(t.Var) != 0 || !Passable(*t.Var) || inside.InSetup() ||
+        inside.NestedVaried(t.Var->Name)) {
       continue;
     }
     if (ProvidedBySharedInclude(t.Var->Name)) {
@@ -216,6 +251,15 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
       vars.push_back({t.Var->Name, t.Var, false});
       undecided.push_back(true);
     }
+  }
+
+  // The call site of a nested region hands N to the lookup: the copies of
+  // this region must have it.
+  TValData* size = index.ProblemSize(At(region, region.StartIndex).Unit);
+  if (inside.HoldsRegion() && size != nullptr && listed.count(size) == 0) {
+    listed[size] = vars.size();
+    vars.push_back({size->Name, size, true});
+    undecided.push_back(false);
   }
 
   // A variable written inside is passed when its value is used afterwards:

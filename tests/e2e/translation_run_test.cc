@@ -237,7 +237,7 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis", "nested_blocks", "card_columns",
+                                           "analysis", "nested_blocks", "nested_size", "card_columns",
                                            "modern_declarations"),
                          [](const auto& info) { return std::string(info.param); });
 

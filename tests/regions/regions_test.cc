@@ -331,6 +331,24 @@ TEST_P(PassedCases, PassWhatTheRegionNeeds) {
 INSTANTIATE_TEST_SUITE_P(Regions, PassedCases, ::testing::ValuesIn(kPassedCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The call site of a nested region asks for the case of the problem size
+// N, so the region around it passes N even where no statement names it;
+// the varied parameter of the nested region is a number in that region's
+// cases, not a variable of the outer one.
+TEST(Regions, ARegionAroundANestedOnePassesNButNotItsVariedNames) {
+  TRegions r("      subroutine s(n, m, x, r)\n      integer n, m\n      real x(m), r\n"
+             "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+             "!Vexnor$ varied (kt) from 1 to 2\n      x(1) = kt\n"
+             "!Vexnor$ dynamic select region start\n!Vexnor$ name inner\n"
+             "!Vexnor$ varied (ku) from 1 to 2\n      r = x(1) + ku\n"
+             "!Vexnor$ dynamic select region end\n!Vexnor$ static select region end\n"
+             "      end\n");
+  ASSERT_EQ(r.Regions.size(), 2u);
+  EXPECT_EQ(r.Arguments(0), "n,,m,x,r");
+  EXPECT_EQ(r.Arguments(1), "m,x,,r");
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
 TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
   TRegions r(
       "      subroutine s(a)\n      real a, x\n"
