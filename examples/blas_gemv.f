@@ -100,6 +100,13 @@
 *
 !Vexnor$ static select region start
 !Vexnor$ name gemvn
+!Vexnor$ setup sub region start
+!Vexnor$           KX = 1
+!Vexnor$           KY = 1
+!Vexnor$           INCX = 1
+!Vexnor$           INCY = 1
+!Vexnor$           ALPHA = 0.5D0
+!Vexnor$ setup sub region end
 !Vexnor$ select sub region start
 *        A column of A at a time.
           IY = KY
