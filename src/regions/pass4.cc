@@ -7,6 +7,7 @@
 #include "directives/script.h"
 #include "frontend/text.h"
 #include "regions/regions_messages.h"
+#include "regions/system_variables.h"
 
 TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList,
                TReporter& reporter)
@@ -133,6 +134,14 @@ bool TPass4::ReadSystemVariable(const std::string& statement) {
   if (!ReadIntegerConstant(TrimControl(statement.substr(equals + 1)), value)) {
     Reporter.ReportError(regions_messages::NotAnIntegerConstant(statement));
     return false;
+  }
+  // A value outside its range is reported and not recorded; the pass goes
+  // on, and the run stops after it.
+  const TSystemVariableRange* range = FindSystemVariableRange(name);
+  if (range != nullptr && (value < range->Least || value > range->Most)) {
+    Reporter.ReportError(
+        regions_messages::SystemVariableOutOfRange(statement, range->Least, range->Most));
+    return true;
   }
   if (!SysVars.Add(name, value)) {
     Reporter.ReportError(regions_messages::SetTwice(statement));

@@ -14,6 +14,7 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"NotAnIntegerConstant", NotAnIntegerConstant(s)},
       {"SetTwice", SetTwice(s)},
       {"SystemVariable", SystemVariable(s)},
+      {"SystemVariableOutOfRange", SystemVariableOutOfRange(s, d, d)},
       {"RegionEndMissing", RegionEndMissing()},
       {"VariedNamesMissing", VariedNamesMissing()},
       {"SubRegionEndMissing", SubRegionEndMissing()},
@@ -42,6 +43,11 @@ std::string SetTwice(const std::string& statement) {
 
 std::string SystemVariable(const std::string& statement) {
   return Sjis("Vexnor変数: ") + statement;
+}
+
+std::string SystemVariableOutOfRange(const std::string& statement, int32_t least, int32_t most) {
+  return Sjis("Vexnor変数の値が ") + std::to_string(least) + Sjis(" から ") + std::to_string(most) +
+         Sjis(" の範囲にありません。 [") + statement + "]";
 }
 
 std::string RegionEndMissing() { return Sjis("region end が見つかりません。"); }

@@ -15,6 +15,8 @@ std::vector<platform::TMessageTemplate> Templates();
 std::string NotAnIntegerConstant(const std::string& statement);
 std::string SetTwice(const std::string& statement);
 std::string SystemVariable(const std::string& statement);
+// A system variable of the translator set outside the values it takes.
+std::string SystemVariableOutOfRange(const std::string& statement, int32_t least, int32_t most);
 std::string RegionEndMissing();
 std::string VariedNamesMissing();
 std::string SubRegionEndMissing();

@@ -63,6 +63,41 @@ TEST(SystemVariables, ReportBadValuesAndNamesSetTwice) {
   }
 }
 
+// The settings of the tuning drivers take values in their ranges only: a
+// value outside is reported with the range, is not recorded, and the pass
+// goes on; the bounds themselves are accepted.
+TEST(SystemVariables, ReportDriverSettingsOutsideTheirRanges) {
+  struct {
+    const char* Line;
+    const char* Range;  // empty: accepted
+  } cases[] = {
+      {"Vexnor_VERIFY = 2", "0 から 1"},
+      {"vexnor_verify = -1", "0 から 1"},
+      {"Vexnor_VERIFYDIGITS = 0", "1 から 30"},
+      {"Vexnor_VERIFYDIGITS = 31", "1 から 30"},
+      {"Vexnor_REPEAT = 0", "1 から 1000"},
+      {"Vexnor_REPEAT = 1001", "1 から 1000"},
+      {"Vexnor_VERIFY = 1", ""},
+      {"Vexnor_VERIFYDIGITS = 30", ""},
+      {"Vexnor_REPEAT = 1000", ""},
+      {"Vexnor_STARTTUNESIZE = -5", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.Line;
+    TRegions r("!Vexnor$ " + line + "\n!Vexnor$ later = 3\n");
+    if (*c.Range == '\0') {
+      EXPECT_EQ(r.Reporter.Errors, 0) << line;
+      EXPECT_NE(r.Pass->FindSysVar(line.substr(0, line.find(' '))), -1) << line;
+    } else {
+      EXPECT_EQ(r.Reporter.Lines.front(), "error: " + Sjis("Vexnor変数の値が ") + Sjis(c.Range) +
+                                              Sjis(" の範囲にありません。 [") + "      " + line +
+                                              "]");
+      EXPECT_EQ(r.Pass->SysVars.size(), 1u) << line << ": only the later one";
+    }
+    EXPECT_NE(r.Pass->FindSysVar("later"), -1) << line << ": the pass goes on";
+  }
+}
+
 const char kThreeRegions[] =
     "      subroutine s(a)\n      real a\n"
     "!Vexnor$ static select region start\n!Vexnor$ Number 3\n      a = 3\n"
@@ -560,6 +595,32 @@ TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
                          "  Setup sets = ( k, alpha )\r\n"),
             std::string::npos)
       << summary;
+}
+
+// The settings of the checks and repeats follow the summary when one of
+// them is not its default; the digits count then too.
+TEST(RegionSummary, ShowsTheDriverSettingsWhenTheyAreOn) {
+  const std::string region = "      subroutine s(a)\n      real a\n"
+                             "!Vexnor$ static select region start\n      a = 1\n"
+                             "!Vexnor$ static select region end\n      end\n";
+  struct {
+    const char* Settings;
+    const char* Line;  // empty: none
+  } cases[] = {
+      {"", ""},
+      {"!Vexnor$ Vexnor_VERIFY = 0\n!Vexnor$ Vexnor_REPEAT = 1\n", ""},
+      {"!Vexnor$ Vexnor_VERIFYDIGITS = 5\n", ""},
+      {"!Vexnor$ Vexnor_VERIFY = 1\n",
+       "  Vexnor_VERIFY = 1, Vexnor_VERIFYDIGITS = 12, Vexnor_REPEAT = 1\r\n"},
+      {"!Vexnor$ Vexnor_REPEAT = 5\n!Vexnor$ Vexnor_VERIFYDIGITS = 8\n",
+       "  Vexnor_VERIFY = 0, Vexnor_VERIFYDIGITS = 8, Vexnor_REPEAT = 5\r\n"},
+  };
+  for (const auto& c : cases) {
+    TRegions r(c.Settings + region);
+    ASSERT_EQ(r.Reporter.Errors, 0) << c.Settings;
+    const std::string plain = RegionSummary(r.Region());
+    EXPECT_EQ(RegionSummary(r.Region(), &r.Pass->SysVars), plain + c.Line) << c.Settings;
+  }
 }
 
 TEST(RegionSummary, OfARegionWithoutEndAndOfSubRegions) {
