@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -133,6 +134,20 @@ TCommandResult TTranslator::Run(const std::vector<std::string>& arguments) const
     command += " " + ShellQuote(argument);
   }
   return RunCommand(command);
+}
+
+testing::AssertionResult HasLines(const std::string& text, const std::vector<std::string>& lines) {
+  std::vector<std::string> all = Lines(text);
+  for (size_t at = 0; at + lines.size() <= all.size(); ++at) {
+    if (std::equal(lines.begin(), lines.end(), all.begin() + static_cast<long>(at))) {
+      return testing::AssertionSuccess();
+    }
+  }
+  std::string wanted;
+  for (const std::string& line : lines) {
+    wanted += "  [" + line + "]\n";
+  }
+  return testing::AssertionFailure() << "lines not found in order:\n" << wanted << "in:\n" << text;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

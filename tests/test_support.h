@@ -3,6 +3,8 @@
 // the translator as a user runs it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +105,9 @@ class TTranslator {
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+
+// The expected lines stand one after the other somewhere in text.
+testing::AssertionResult HasLines(const std::string& text, const std::vector<std::string>& lines);
 
 // "Kind Text" of every record between the Sentinels, one per line.
 std::string Kinds(const TTokenList& list);

@@ -27,6 +27,12 @@
      &       Vexnor_STARTTUNESIZE, Vexnor_ENDTUNESIZE,                  &
      &       Vexnor_SAMPDIST, Vexnor_DEBUG, Vexnor_DYNAMICTUNE
 
+!     Settings of the tuning drivers, which the translator reads from
+!     the directive lines that set them when it writes the drivers;
+!     declared here only so that the assignment such a directive leaves
+!     in the program compiles (it changes nothing at run time).
+      integer Vexnor_VERIFY, Vexnor_VERIFYDIGITS, Vexnor_REPEAT
+
 !     Bounds of the least-squares fitting arrays: samples per fit,
 !     polynomial order and number of cases.
       integer VexnorLSM_MAX_N, VexnorLSM_MAX_M, VexnorLSM_MAX_NPARM

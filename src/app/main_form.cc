@@ -152,7 +152,7 @@ void TMainF::ShowRegions() {
   Show(app_messages::RegionHeading());
   for (size_t i = 0; i < RegionList.size(); ++i) {
     Show(app_messages::RegionNumber(i));
-    Show(RegionSummary(*RegionList[i]));
+    Show(RegionSummary(*RegionList[i], &pass4_->SysVars));
   }
 }
 

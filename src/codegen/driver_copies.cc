@@ -23,12 +23,14 @@ class TCopyWriter {
     }
   }
 
-  void Write(const std::vector<const TValData*>& vars) {
+  // Declares vars[k] under names[k] when names are given.
+  void Write(const std::vector<const TValData*>& vars, const std::vector<std::string>* names) {
     std::string line;
     std::vector<std::string> constants;
     int32_t start = -1;
-    for (const TValData* each : vars) {
-      const TValData& var = *each;
+    for (size_t k = 0; k < vars.size(); ++k) {
+      const TValData& var = *vars[k];
+      const std::string& name = names != nullptr && k < names->size() ? (*names)[k] : var.Name;
       Rewrite(var);
       const bool copies = CopiesDeclarationType(var);
       if (!copies || start == -1 || var.TypeStart != start) {
@@ -41,7 +43,7 @@ class TCopyWriter {
       } else {
         line += ",";
       }
-      line += " " + var.Name + CopiedText(var.DimStart, var.DimEnd, false);
+      line += " " + name + CopiedText(var.DimStart, var.DimEnd, false);
       if (IsDriverConstant(var)) {
         constants.push_back("      parameter ( " + var.Name + " = " +
                             std::to_string(static_cast<int32_t>(var.Value)) + " )");
@@ -214,5 +216,10 @@ class TCopyWriter {
 
 void WriteDriverCopies(const TTuneRegion& region, const std::vector<const TValData*>& vars,
                        bool dynamic, TCodeWriter& w) {
-  TCopyWriter(region, dynamic, w).Write(vars);
+  TCopyWriter(region, dynamic, w).Write(vars, nullptr);
+}
+
+void WriteRenamedDriverCopies(const TTuneRegion& region, const std::vector<const TValData*>& vars,
+                              const std::vector<std::string>& names, bool dynamic, TCodeWriter& w) {
+  TCopyWriter(region, dynamic, w).Write(vars, &names);
 }

@@ -8,6 +8,7 @@
 // only a dummy argument or a deferred shape can have are left out.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "codegen/code_writer.h"
@@ -18,3 +19,8 @@
 // after its line. Dynamic drivers size their copies by their argument N.
 void WriteDriverCopies(const TTuneRegion& region, const std::vector<const TValData*>& vars,
                        bool dynamic, TCodeWriter& w);
+
+// The same declarations with names[k] in place of the name of vars[k], for
+// further arrays shaped like the copies. vars holds no named constants.
+void WriteRenamedDriverCopies(const TTuneRegion& region, const std::vector<const TValData*>& vars,
+                              const std::vector<std::string>& names, bool dynamic, TCodeWriter& w);

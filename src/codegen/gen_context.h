@@ -1,7 +1,7 @@
 // What the code generators need of the run besides the region they write:
 // the switches, the source form, the region list, the length of the
-// region-name list, the system variables, the reporter and the flag a close
-// request sets.
+// region-name list, the system variables, whether the drivers write the
+// timing table, the reporter and the flag a close request sets.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,9 @@ struct TGenContext {
   // The system variables the directive lines set, copied from Pass 4 when
   // it ends, so that nothing here depends on the pass object's lifetime.
   TSysVarTable SysVars;
+  // Process 0 of every tuning driver writes the timing table. Without it
+  // the drivers are written as they were before the table existed.
+  bool TimingTable = true;
   // Set while a run is asked to stop; read after progress lines.
   const bool* AbortFlag = nullptr;
 

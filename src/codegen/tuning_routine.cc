@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "codegen/codegen_messages.h"
+#include "codegen/driver_checks.h"
 #include "codegen/driver_copies.h"
 #include "codegen/fitting_blocks.h"
+#include "codegen/label_map.h"
 #include "codegen/processing_block.h"
 #include "codegen/shape_arguments.h"
 #include "codegen/type_text.h"
@@ -88,7 +90,8 @@ class TDriverWriter {
         size_(dynamic_ ? "N" : "iloop_n"),
         cases_(MeasuredCases(region)),
         measured_(static_cast<int32_t>(cases_.size())),
-        frame_{measured_, loop_, dynamic_} {
+        frame_{measured_, loop_, dynamic_},
+        checks_(region, DriverSettingsOf(context), dynamic_, measured_, size_, w) {
     if (context.RegionList != nullptr) {
       regionCount_ = static_cast<int32_t>(context.RegionList->size());
       position_ = context.PositionOf(region);
@@ -118,13 +121,18 @@ class TDriverWriter {
       RegionLog();
     }
     MeasurementPrint();
-    BestCase();
+    checks_.KeepTime(loop_);
+    if (verify()) {
+      checks_.BestCase(loop_);
+    } else {
+      BestCase();
+    }
     if (fitting()) {
       WriteFittingSample(frame_, w_);
     }
     EndOfCaseLoop();
     if (fitting()) {
-      WriteFittingSelection(region_, frame_, w_);
+      FittedChoice();
     }
     SizeRecord();
     CloseFiles();
@@ -136,6 +144,9 @@ class TDriverWriter {
 
  private:
   bool fitting() const { return region_.FitMethod != 0; }
+  bool verify() const { return checks_.Settings().Verify; }
+  // Every run starts from the inputs saved once per problem size.
+  bool restores() const { return checks_.Settings().Restores(); }
 
   // Rewrites the shared progress file from ExecState.
   void WriteProgressFile() {
@@ -206,6 +217,7 @@ class TDriverWriter {
     if (!setupLocals.empty()) {
       WriteDriverCopies(region_, setupLocals, dynamic_, w_);
     }
+    checks_.StateDeclarations();
     w_.Line();
   }
 
@@ -224,6 +236,7 @@ class TDriverWriter {
     w_.Line();
     w_.Line("      real*8  t1, t2, t_all, bt");
     w_.Line("      real*8  dBestTime1");
+    checks_.WorkingVariables(fitting());
     w_.Line();
     if (context_.VisualFlag) {
       w_.Line("      integer inum,iloop_v,LoopCount");
@@ -249,6 +262,7 @@ class TDriverWriter {
       w_.Line("        write (11, *) \"  (Vexnor_NUMPROCS \", Vexnor_NUMPROCS,\")\"");
       w_.Line("        write (11, *) \"  (Vexnor_SAMPDIST \", Vexnor_SAMPDIST,\")\"");
     }
+    checks_.OpenTable();
     if (context_.VisualFlag) {
       OpenProgressFiles();
     }
@@ -314,36 +328,89 @@ class TDriverWriter {
       if (fitting()) {
         SampleLimitCheck();
       }
-      w_.Line("      do iloop_n=Vexnor_STARTTUNESIZE,");
-      w_.Line("     &           Vexnor_ENDTUNESIZE,");
-      w_.Line("     &           Vexnor_SAMPDIST");
+    }
+    if (verify()) {
+      Verification();
+    }
+    if (!dynamic_) {
+      SizeLoopHead();
+    }
+    if (restores()) {
+      StartingInputs("        ", nullptr);
     }
     w_.Line();
     w_.LineF("        do %s=1, %d", loop_.c_str(), measured_);
     w_.Line();
     w_.LineF("          iusw1 = F1(%s)", loop_.c_str());
     w_.Line();
-    if (!dynamic_) {
-      w_.Line("          N = iloop_n");
-      w_.Line("          NX = iloop_n");
-      w_.Line("          NY = iloop_n");
-      w_.Line("          NZ = iloop_n");
+    if (!restores()) {
+      Inputs("          ", nullptr);
+      w_.Line();
     }
-    Inputs();
-    w_.Line();
   }
 
-  // Every input of the region gets its value before each timed call, so
+  void SizeLoopHead() {
+    w_.Line("      do iloop_n=Vexnor_STARTTUNESIZE,");
+    w_.Line("     &           Vexnor_ENDTUNESIZE,");
+    w_.Line("     &           Vexnor_SAMPDIST");
+  }
+
+  // The problem size, then every input of the region gets its value, so
   // that every case runs on the same data; then the setup blocks may set
-  // others.
-  void Inputs() {
+  // others, with the labels of setupLabels when given.
+  void Inputs(const std::string& indent, const TLabelMap* setupLabels) {
+    if (!dynamic_) {
+      for (const char* name : {"N", "NX", "NY", "NZ"}) {
+        w_.Line(indent + name + " = iloop_n");
+      }
+    }
     for (const TDriverInput& input : DriverDefaults(region_)) {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
-      w_.Folded("          " + input.Var->Name + " = " + ValueText(input, size_));
+      w_.Folded(indent + input.Var->Name + " = " + ValueText(input, size_));
     }
-    WriteProcessingBlock(region_, Setup, context_.Reporter, w_);
+    WriteProcessingBlock(region_, Setup, context_.Reporter, w_, setupLabels);
+  }
+
+  // With restored inputs: the inputs once per problem size, every other
+  // copy cleared, all saved for every run to start from.
+  void StartingInputs(const std::string& indent, const TLabelMap* setupLabels) {
+    checks_.ClearState(indent);
+    Inputs(indent, setupLabels);
+    checks_.SaveState(indent);
+  }
+
+  // Before the measuring, every measured case runs once at every problem
+  // size on the inputs case 1 runs on, and a case that leaves other values
+  // than case 1 is rejected. The setup and pre-processing statements are
+  // written a second time here, with labels of their own.
+  void Verification() {
+    TLabelSource labels;
+    for (TProcessingKind kind : {Setup, Pripro, Postpro}) {
+      TLabelMap(*region_.TokenList, ProcessingRanges(region_, kind)).ReserveIn(labels);
+    }
+    if (fitting()) {
+      labels.Reserve(1001);  // the format of the fitting result file
+    }
+    TLabelMap setup(*region_.TokenList, ProcessingRanges(region_, Setup));
+    TLabelMap pripro(*region_.TokenList, ProcessingRanges(region_, Pripro));
+    setup.Renumber(labels);
+    pripro.Renumber(labels);
+
+    checks_.StartVerification();
+    if (!dynamic_) {
+      SizeLoopHead();
+    }
+    StartingInputs("        ", &setup);
+    checks_.VerifiedCaseHead();
+    checks_.RestoreState("            ");
+    WriteProcessingBlock(region_, Pripro, context_.Reporter, w_, &pripro);
+    WriteStatement(w_, DispatcherCall("            "));
+    checks_.VerifiedCaseTail();
+    if (!dynamic_) {
+      w_.Line("      enddo");
+    }
   }
 
   // The copies hold NN elements per dimension: a tuning range beyond NN
@@ -379,25 +446,38 @@ class TDriverWriter {
   }
 
   // One timed call of the dispatcher, between the pre- and post-processing
-  // statements; the time is the largest over the processes.
+  // statements; the time is the largest over the processes. With repeats,
+  // one untimed run and the timed runs; with restored inputs, each run
+  // starts from the saved ones.
   void Measurement() {
+    const bool repeats = checks_.Settings().Repeat > 1;
+    const std::string in = repeats ? "            " : "          ";
+    if (repeats) {
+      checks_.RepeatHead();
+    }
+    if (restores()) {
+      checks_.RestoreState(in);
+    }
     if (WriteProcessingBlock(region_, Pripro, context_.Reporter, w_)) {
       w_.Line();
     }
-    w_.Line("          call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line("          t1 = MPI_WTIME()");
+    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
+    w_.Line(in + "t1 = MPI_WTIME()");
     w_.Line();
-    w_.Folded(DispatcherCall());
+    w_.Folded(DispatcherCall(in));
     w_.Line();
-    w_.Line("          call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line("          t2 = MPI_WTIME()");
-    w_.Line("          t_all = t2 - t1");
-    w_.Line("          call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,");
+    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
+    w_.Line(in + "t2 = MPI_WTIME()");
+    w_.Line(in + "t_all = t2 - t1");
+    w_.Line(in + "call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,");
     w_.Line("     &           MPI_MAX, MPI_COMM_WORLD, ierr)");
-    w_.Line("          t_all = bt");
+    w_.Line(in + "t_all = bt");
     w_.Line();
     if (WriteProcessingBlock(region_, Postpro, context_.Reporter, w_)) {
       w_.Line();
+    }
+    if (repeats) {
+      checks_.RepeatTail();
     }
   }
 
@@ -405,8 +485,8 @@ class TDriverWriter {
   // hands N to the dispatcher for NX, NY and NZ too. An array of open shape
   // is handed over with its copy's lower bounds and the problem size as
   // upper bounds, so that the region sees it as large as the problem.
-  std::string DispatcherCall() const {
-    std::string call = "          call " + region_.RoutineName + "(";
+  std::string DispatcherCall(const std::string& indent) const {
+    std::string call = indent + "call " + region_.RoutineName + "(";
     for (const TRegionVar& entry : region_.RegionVars) {
       if (!entry.Passed || entry.Var == nullptr) {
         continue;
@@ -527,6 +607,18 @@ class TDriverWriter {
     w_.Line();
   }
 
+  // The fit's choice of the size; with verification a rejected case that
+  // the fit estimates best gives way to the measured best.
+  void FittedChoice() {
+    if (verify()) {
+      checks_.BeforeFittedChoice();
+    }
+    WriteFittingSelection(region_, frame_, w_);
+    if (verify()) {
+      checks_.AfterFittedChoice();
+    }
+  }
+
   void EndOfCaseLoop() {
     w_.Line("        enddo");
     w_.Line();
@@ -547,6 +639,7 @@ class TDriverWriter {
     w_.LineF("          write (11, *) \"  (Vexnor_PROBSIZE \", %s, \" \"", size_.c_str());
     w_.FoldedF("          write (11, *) \"     (%s_I \", iBestSw1,\")\"", name_.c_str());
     w_.Line("          write (11, *) \"  )\"");
+    checks_.TableRows(fitting());
     w_.Line("        endif");
     w_.Line("c       -----------------------------------------");
     if (!dynamic_) {
@@ -562,6 +655,7 @@ class TDriverWriter {
     w_.Line("      if (myid .eq. 0) then");
     w_.Line("        write (11, *) \")\"");
     w_.Line("        close(11, status = 'keep')");
+    checks_.CloseTable();
     if (context_.VisualFlag) {
       w_.LineF("              ExecState(%d) = 100", position_);
       WriteProgressFile();
@@ -594,6 +688,7 @@ class TDriverWriter {
   const std::vector<int32_t> cases_;
   const int32_t measured_;
   const TFittingFrame frame_;
+  TDriverChecks checks_;
   int32_t regionCount_ = 0;
   int32_t position_ = 0;
 };

@@ -217,11 +217,6 @@ TValueNeeds FindValueNeeds(const TTuneRegion& region) {
   return needs;
 }
 
-bool IsDerivedType(const TTokenList& list, const TValData& var) {
-  return var.TypeStart >= 0 &&
-         (KindAt(list, var.TypeStart) == KwType || SameText(At(list, var.TypeStart).Text, "CLASS"));
-}
-
 // The name a statement line of a setup block assigns to (M = N, A(I) = 1),
 // or "".
 std::string AssignedName(const std::string& statement) {
@@ -253,6 +248,11 @@ std::string AssignedName(const std::string& statement) {
 }
 
 }  // namespace
+
+bool IsDerivedType(const TTokenList& list, const TValData& var) {
+  return var.TypeStart >= 0 &&
+         (KindAt(list, var.TypeStart) == KwType || SameText(At(list, var.TypeStart).Text, "CLASS"));
+}
 
 bool IsSizeName(const std::string& name) {
   return SameText(name, "N") || SameText(name, "NX") || SameText(name, "NY") ||

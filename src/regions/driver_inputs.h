@@ -44,6 +44,9 @@ struct TDimensionBounds {
 // NY and NZ, in any letter case.
 bool IsSizeName(const std::string& name);
 
+// A variable declared with TYPE(...) or CLASS(...).
+bool IsDerivedType(const TTokenList& list, const TValData& var);
+
 // An integer named constant with a known value, which the driver declares
 // with that value (the problem-size names excepted: they are variables of
 // the driver).

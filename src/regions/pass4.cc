@@ -9,28 +9,13 @@
 #include "frontend/text.h"
 #include "regions/region_index.h"
 #include "regions/regions_messages.h"
+#include "regions/system_variables.h"
 
 TPass4::TPass4(TTokenList& tokenList, TValList& valList, TRegionList& regionList,
                TReporter& reporter)
     : TokenList(tokenList), ValList(valList), RegionList(regionList), Reporter(reporter) {}
 
 namespace {
-
-// The system variables a directive may set, with the values the generated
-// code works with: problem sizes and their step keep the tuning loop and
-// its count of sizes within 32 bits.
-struct TSystemVariable {
-  const char* Name;
-  int32_t Low;
-  int32_t High;
-};
-const TSystemVariable kSystemVariables[] = {
-    {"Vexnor_NUMPROCS", 1, 1000000},
-    {"Vexnor_STARTTUNESIZE", 1, 1000000000},
-    {"Vexnor_ENDTUNESIZE", 1, 1000000000},
-    {"Vexnor_SAMPDIST", 1, 1000000000},
-    {"Vexnor_DEBUG", 0, 9},
-};
 
 // What a scoping unit says about the names it may use without declaring
 // them.
@@ -193,16 +178,15 @@ bool TPass4::ReadSystemVariable(const std::string& statement) {
     return false;
   }
   Reporter.LogLine(regions_messages::SystemVariable(statement));
-  // The names of the shared include file take values the generated code
-  // can work with; its other names are no settings.
-  for (const TSystemVariable& known : kSystemVariables) {
-    if (SameText(name, known.Name)) {
-      if (value < known.Low || value > known.High) {
-        Reporter.ReportError(
-            regions_messages::SystemVariableOutside(known.Name, known.Low, known.High, statement));
-      }
-      return true;
+  // The settings take values the generated code can work with; the other
+  // names of the shared include file are no settings. The pass goes on,
+  // and the run stops after it.
+  if (const TSystemVariableRange* range = FindSystemVariableRange(name)) {
+    if (value < range->Least || value > range->Most) {
+      Reporter.ReportError(
+          regions_messages::SystemVariableOutside(range->Name, range->Least, range->Most, statement));
     }
+    return true;
   }
   const std::string upper = UpperAscii(name);
   if (upper.rfind("VEXNOR_", 0) == 0 || upper.rfind("VEXNORLSM_", 0) == 0) {

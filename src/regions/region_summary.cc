@@ -2,6 +2,7 @@
 #include "regions/region_summary.h"
 
 #include "regions/driver_inputs.h"
+#include "regions/system_variables.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const char* RegionTypeName(RegionType type) {
 
 }  // namespace
 
-std::string RegionSummary(const TTuneRegion& region) {
+std::string RegionSummary(const TTuneRegion& region, const TSysVarTable* sysVars) {
   std::string out;
   out += TuneKindName(region.TuneKind);
   out += " ";
@@ -56,6 +57,15 @@ std::string RegionSummary(const TTuneRegion& region) {
   }
   if (!setup.empty()) {
     out += "  Setup sets = ( " + setup + " )\r\n";
+  }
+  if (sysVars != nullptr) {
+    const int32_t verify = SystemVariableValue(*sysVars, "Vexnor_VERIFY");
+    const int32_t repeat = SystemVariableValue(*sysVars, "Vexnor_REPEAT");
+    if (verify != 0 || repeat != 1) {
+      out += "  Vexnor_VERIFY = " + std::to_string(verify) + ", Vexnor_VERIFYDIGITS = " +
+             std::to_string(SystemVariableValue(*sysVars, "Vexnor_VERIFYDIGITS")) +
+             ", Vexnor_REPEAT = " + std::to_string(repeat) + "\r\n";
+    }
   }
   return out;
 }

@@ -143,7 +143,8 @@ std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t 
 std::string UnknownSystemVariable(const std::string& name, const std::string& statement) {
   return Sjis("Vexnor変数 ") + name +
          Sjis(" は設定できません。設定できるのは Vexnor_NUMPROCS, Vexnor_STARTTUNESIZE, "
-              "Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG です。 [") +
+              "Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG, Vexnor_VERIFY, "
+              "Vexnor_VERIFYDIGITS, Vexnor_REPEAT です。 [") +
          statement + "]";
 }
 

@@ -20,6 +20,9 @@ struct TDrivers {
     Context.VisualFlag = visual;
     Context.DebugFlag = debug;
     Context.RoutineListLength = 7;
+    // The whole drivers below are the text the drivers had before they
+    // wrote the timing table; the tests of the table turn it on.
+    Context.TimingTable = false;
   }
 
   std::string Driver(size_t k = 0) {
@@ -29,21 +32,6 @@ struct TDrivers {
   TPipeline Pipeline;
   TGenContext Context;
 };
-
-// The expected lines stand one after the other somewhere in text.
-testing::AssertionResult HasLines(const std::string& text, const std::vector<std::string>& lines) {
-  std::vector<std::string> all = Lines(text);
-  for (size_t at = 0; at + lines.size() <= all.size(); ++at) {
-    if (std::equal(lines.begin(), lines.end(), all.begin() + static_cast<long>(at))) {
-      return testing::AssertionSuccess();
-    }
-  }
-  std::string wanted;
-  for (const std::string& line : lines) {
-    wanted += "  [" + line + "]\n";
-  }
-  return testing::AssertionFailure() << "lines not found in order:\n" << wanted << "in:\n" << text;
-}
 
 bool HasLine(const std::string& text, const std::string& line) {
   for (const std::string& each : Lines(text)) {

@@ -26,6 +26,8 @@ namespace {
 
 using fortran::BestCases;
 using fortran::ResultLines;
+using fortran::TranslateAndCompile;
+using fortran::UntranslatedResult;
 
 // The lines of the source that begin with "c RESULT", without the "c ".
 std::string ExpectedLines(const std::string& source) {
@@ -37,36 +39,6 @@ std::string ExpectedLines(const std::string& source) {
     }
   }
   return lines;
-}
-
-// Writes the program file name into workspace, translates it and compiles
-// the transformed source as users do (with the extra flags) into "prog";
-// true when every step succeeded.
-bool TranslateAndCompile(const fortran::TFortranWorkspace& workspace, const std::string& name,
-                         const std::string& source, const std::vector<std::string>& flags = {}) {
-  std::string path = workspace.Write(name, source);
-  TCommandResult translation = TTranslator().Run({path});
-  if (!translation.Ok()) {
-    ADD_FAILURE() << translation.Output;
-    return false;
-  }
-  fortran::TCommandResult compiled = workspace.Compile({"Vexnor/Vexnor_" + name}, "prog", flags);
-  if (!compiled.Ok()) {
-    ADD_FAILURE() << compiled.Output;
-    return false;
-  }
-  return true;
-}
-
-// The RESULT lines of the program compiled and run untranslated.
-std::string UntranslatedResult(const std::string& name, const std::string& source) {
-  fortran::TFortranWorkspace original;
-  original.Write(name, source);
-  fortran::TCommandResult compiled = original.Compile({name});
-  EXPECT_TRUE(compiled.Ok()) << compiled.Output;
-  fortran::TCommandResult run = original.RunMpi(2);
-  EXPECT_TRUE(run.Ok()) << run.Output;
-  return ResultLines(run.Output);
 }
 
 // The RESULT lines of the program translated, compiled with the extra

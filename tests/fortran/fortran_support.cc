@@ -1,6 +1,9 @@
 // Compiling and running Fortran under MPI for the tests.
 #include "fortran/fortran_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 
@@ -30,6 +33,52 @@ std::vector<int> BestCases(const std::string& file, const std::string& name) {
     cases.push_back(std::stoi((*it)[1]));
   }
   return cases;
+}
+
+std::vector<TTimingRow> TimingRows(const std::string& table) {
+  std::vector<TTimingRow> rows;
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    TTimingRow row;
+    std::istringstream columns(line);
+    std::string seconds;
+    if (!(columns >> row.Size >> row.Case >> seconds >> row.Mark)) {
+      row.Case = 0;
+    } else {
+      row.Seconds = std::strtod(seconds.c_str(), nullptr);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool TranslateAndCompile(const TFortranWorkspace& workspace, const std::string& name,
+                         const std::string& source, const std::vector<std::string>& flags) {
+  std::string path = workspace.Write(name, source);
+  TCommandResult translation = TTranslator().Run({path});
+  if (!translation.Ok()) {
+    ADD_FAILURE() << translation.Output;
+    return false;
+  }
+  TCommandResult compiled = workspace.Compile({"Vexnor/Vexnor_" + name}, "prog", flags);
+  if (!compiled.Ok()) {
+    ADD_FAILURE() << compiled.Output;
+    return false;
+  }
+  return true;
+}
+
+std::string UntranslatedResult(const std::string& name, const std::string& source) {
+  TFortranWorkspace original;
+  original.Write(name, source);
+  TCommandResult compiled = original.Compile({name});
+  EXPECT_TRUE(compiled.Ok()) << compiled.Output;
+  TCommandResult run = original.RunMpi(2);
+  EXPECT_TRUE(run.Ok()) << run.Output;
+  return ResultLines(run.Output);
 }
 
 std::string TFortranWorkspace::Write(const std::string& name, const std::string& text) const {

@@ -25,6 +25,18 @@ std::string ResultLines(const std::string& output);
 // The best cases a parameter file records for region name, in order.
 std::vector<int> BestCases(const std::string& file, const std::string& name);
 
+// A line of a timing table: problem size, case, seconds and mark.
+struct TTimingRow {
+  int Size = 0;
+  int Case = 0;
+  double Seconds = 0;
+  std::string Mark;
+};
+
+// The lines of a timing table that are not comments, in order; a line
+// that does not read as four columns gives a row with case 0.
+std::vector<TTimingRow> TimingRows(const std::string& table);
+
 // A fresh temporary folder in which Fortran files are written, compiled
 // and run; removed with the object.
 class TFortranWorkspace {
@@ -55,6 +67,16 @@ class TFortranWorkspace {
  private:
   TTempFolder folder_;
 };
+
+// Writes the program file name into workspace, translates it and compiles
+// the transformed source as users do (with the extra flags) into "prog";
+// true when every step succeeded, else false with the failure added.
+bool TranslateAndCompile(const TFortranWorkspace& workspace, const std::string& name,
+                         const std::string& source, const std::vector<std::string>& flags = {});
+
+// The RESULT lines of the program compiled and run untranslated on two
+// processes.
+std::string UntranslatedResult(const std::string& name, const std::string& source);
 
 // A variable a case checker compares: its type, name and dimensions (in
 // terms of the length n, "(0:n+1)" or "" for a scalar).

@@ -65,6 +65,41 @@ TEST(SystemVariables, ReportBadValuesAndNamesSetTwice) {
   }
 }
 
+// The settings of the tuning drivers take values in their ranges only: a
+// value outside is reported with the range and the pass goes on; the
+// bounds themselves are accepted.
+TEST(SystemVariables, ReportDriverSettingsOutsideTheirRanges) {
+  struct {
+    const char* Line;
+    const char* Name;
+    const char* Range;  // empty: accepted
+  } cases[] = {
+      {"Vexnor_VERIFY = 2", "Vexnor_VERIFY", "0 から 1"},
+      {"vexnor_verify = -1", "Vexnor_VERIFY", "0 から 1"},
+      {"Vexnor_VERIFYDIGITS = 0", "Vexnor_VERIFYDIGITS", "1 から 30"},
+      {"Vexnor_VERIFYDIGITS = 31", "Vexnor_VERIFYDIGITS", "1 から 30"},
+      {"Vexnor_REPEAT = 0", "Vexnor_REPEAT", "1 から 1000"},
+      {"Vexnor_REPEAT = 1001", "Vexnor_REPEAT", "1 から 1000"},
+      {"Vexnor_VERIFY = 1", "", ""},
+      {"Vexnor_VERIFYDIGITS = 30", "", ""},
+      {"Vexnor_REPEAT = 1000", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.Line;
+    TRegions r("!Vexnor$ " + line + "\n!Vexnor$ later = 3\n");
+    if (*c.Range == '\0') {
+      EXPECT_EQ(r.Reporter.Errors, 0) << line;
+      EXPECT_NE(r.Pass->FindSysVar(line.substr(0, line.find(' '))), -1) << line;
+    } else {
+      EXPECT_EQ(r.Reporter.Errors, 1) << line;
+      EXPECT_EQ(r.Reporter.Lines.at(1), "error: " + Sjis("Vexnor変数 ") + c.Name + Sjis(" は ") +
+                                            Sjis(c.Range) + Sjis(" までの値にしてください。 [") +
+                                            "      " + line + "]");
+    }
+    EXPECT_NE(r.Pass->FindSysVar("later"), -1) << line << ": the pass goes on";
+  }
+}
+
 const char kThreeRegions[] =
     "      subroutine s(a)\n      real a\n"
     "!Vexnor$ static select region start\n!Vexnor$ Number 3\n      a = 3\n"
@@ -563,7 +598,8 @@ TEST(Regions, ReportsWhatWouldOtherwiseGoUnnoticed) {
        {"Vexnor_STARTTUNESIZE (200) が Vexnor_ENDTUNESIZE (100) より大きくなっています。"}},
       {"MisspeltSystemVariable", "!Vexnor$ Vexnor_SAMPDSIT = 50\n",
        {"Vexnor変数 Vexnor_SAMPDSIT は設定できません。設定できるのは Vexnor_NUMPROCS, "
-        "Vexnor_STARTTUNESIZE, Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG です。 [      "
+        "Vexnor_STARTTUNESIZE, Vexnor_ENDTUNESIZE, Vexnor_SAMPDIST, Vexnor_DEBUG, "
+        "Vexnor_VERIFY, Vexnor_VERIFYDIGITS, Vexnor_REPEAT です。 [      "
         "Vexnor_SAMPDSIT = 50]"}},
       {"StatementsAndSettingsThatFit",
        "!Vexnor$ character*200 routines\n!Vexnor$ call Vexnor_ATset(2, routines)\n"
@@ -726,6 +762,32 @@ TEST(RegionSummary, ListsTheDriversDefaultsAndWhatTheSetupBlockSets) {
                          "  Setup sets = ( k, alpha )\r\n"),
             std::string::npos)
       << summary;
+}
+
+// The settings of the checks and repeats follow the summary when one of
+// them is not its default; the digits count then too.
+TEST(RegionSummary, ShowsTheDriverSettingsWhenTheyAreOn) {
+  const std::string region = "      subroutine s(a)\n      real a\n"
+                             "!Vexnor$ static select region start\n      a = 1\n"
+                             "!Vexnor$ static select region end\n      end\n";
+  struct {
+    const char* Settings;
+    const char* Line;  // empty: none
+  } cases[] = {
+      {"", ""},
+      {"!Vexnor$ Vexnor_VERIFY = 0\n!Vexnor$ Vexnor_REPEAT = 1\n", ""},
+      {"!Vexnor$ Vexnor_VERIFYDIGITS = 5\n", ""},
+      {"!Vexnor$ Vexnor_VERIFY = 1\n",
+       "  Vexnor_VERIFY = 1, Vexnor_VERIFYDIGITS = 12, Vexnor_REPEAT = 1\r\n"},
+      {"!Vexnor$ Vexnor_REPEAT = 5\n!Vexnor$ Vexnor_VERIFYDIGITS = 8\n",
+       "  Vexnor_VERIFY = 0, Vexnor_VERIFYDIGITS = 8, Vexnor_REPEAT = 5\r\n"},
+  };
+  for (const auto& c : cases) {
+    TRegions r(c.Settings + region);
+    ASSERT_EQ(r.Reporter.Errors, 0) << c.Settings;
+    const std::string plain = RegionSummary(r.Region());
+    EXPECT_EQ(RegionSummary(r.Region(), &r.Pass->SysVars), plain + c.Line) << c.Settings;
+  }
 }
 
 TEST(RegionSummary, OfARegionWithoutEndAndOfSubRegions) {
