@@ -44,7 +44,11 @@ bool IsContinuationLine(const std::string& line) {
 
 // The statement line given its continuation "&": in column 73 when the
 // line ends before it, else right after the statement (before a trailing
-// comment). A line that already ends with "&" stays as it is.
+// comment). A line that already ends with "&" stays as it is. A
+// continuation line that is continued once more (the middle of a statement
+// folded into three lines or more) gets its "&" right after its text: it
+// was cut inside the statement, perhaps inside a name, where a blank would
+// count in free form.
 std::string Continued(const std::string& line) {
   size_t comment = TrailingComment(line, false);
   std::string code = line.substr(0, comment);
@@ -55,7 +59,7 @@ std::string Continued(const std::string& line) {
   if (comment != std::string::npos) {
     return code.substr(0, last == std::string::npos ? 0 : last + 1) + " & " + line.substr(comment);
   }
-  if (code.size() < kLastColumn) {
+  if (code.size() < kLastColumn && !IsContinuationLine(code)) {
     code.resize(kLastColumn, ' ');
   }
   return code + "&";

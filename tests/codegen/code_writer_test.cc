@@ -129,8 +129,14 @@ const TVerbCase kFreeFormCases[] = {
        w.Line("     &     action = 'write')");
        w.Line("      x = 1");
      },
-     To72("      open(11, status = 'replace',") + "&\n" + To72("     &     file = 'x.dat',") +
-         "&\n     &     action = 'write')\n      x = 1\n"},
+     To72("      open(11, status = 'replace',") +
+         "&\n     &     file = 'x.dat',&\n     &     action = 'write')\n      x = 1\n"},
+    // A statement folded into three lines is cut inside its words: the
+    // middle line takes no blank before its "&".
+    {"MiddleOfAFoldedStatementGetsNoBlank",
+     [](TCodeWriter& w) { w.Folded("      call r(" + std::string(140, 'a') + ")"); },
+     "      call r(" + std::string(59, 'a') + "&\n     &" + std::string(65, 'a') + "&\n     &" +
+         std::string(16, 'a') + ")\n"},
     {"ContinuationAfterCommentLines",
      [](TCodeWriter& w) {
        w.Line("      print *, 1,");
