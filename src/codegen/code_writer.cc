@@ -81,6 +81,13 @@ std::string VFormat(const char* format, va_list args) {
 }  // namespace
 
 void TCodeWriter::Line(std::string_view text) {
+  if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
+      text.find('\n') == std::string_view::npos) {
+    // A whole line that fits: nothing to fold or to fit.
+    sink_.Append(text);
+    sink_.Append(kLineEnd);
+    return;
+  }
   Emit(text, TOrigin::Generated);
   Emit(kLineEnd, TOrigin::Generated);
 }
@@ -94,6 +101,10 @@ void TCodeWriter::LineF(const char* format, ...) {
 }
 
 void TCodeWriter::Folded(std::string_view statement) {
+  if (statement.size() < kLastColumn && statement.find('\n') == std::string_view::npos) {
+    Line(statement);  // FoldLine leaves it as it is
+    return;
+  }
   Emit(FoldLine(std::string(statement)), TOrigin::Generated);
   Emit(kLineEnd, TOrigin::Generated);
 }
@@ -160,11 +171,20 @@ void TCodeWriter::EmitFixed(std::string_view text) {
     return;
   }
   for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-    pendingLine_.append(text.substr(0, end));
-    std::string fitted = FitToColumn72(std::move(pendingLine_));
-    pendingLine_.clear();
-    fitted.push_back('\n');
-    sink_.Append(fitted);
+    if (pendingLine_.empty() && end <= kLastColumn) {
+      sink_.Append(text.substr(0, end + 1));  // a whole line that fits
+    } else {
+      pendingLine_.append(text.substr(0, end));
+      if (pendingLine_.size() <= kLastColumn) {
+        pendingLine_.push_back('\n');
+        sink_.Append(pendingLine_);
+      } else {
+        std::string fitted = FitToColumn72(std::move(pendingLine_));
+        fitted.push_back('\n');
+        sink_.Append(fitted);
+      }
+      pendingLine_.clear();
+    }
     text.remove_prefix(end + 1);
   }
   pendingLine_.append(text);
