@@ -194,6 +194,11 @@ void TCodeWriter::FoldedWithEnd(std::string_view statement) {
 }
 
 void TCodeWriter::FoldedSource(std::string_view text) {
+  if (form_ == TSourceForm::Fixed && text.size() < kLastColumn &&
+      text.find("\n     &") == std::string_view::npos) {
+    Emit(text, TOrigin::Source);  // no line to fold or to fit
+    return;
+  }
   if (form_ == TSourceForm::Fixed) {
     Emit(FoldSourceStatement(std::string(text)), TOrigin::Source);
     return;
