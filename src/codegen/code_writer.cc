@@ -1,8 +1,11 @@
 // The shared writer of generated text.
 #include "codegen/code_writer.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "codegen/fold_line.h"
 
@@ -82,9 +85,79 @@ std::string VFormat(const char* format, va_list args) {
   return text;
 }
 
+// A format filled in like printf. One that takes only %d (int), %s and
+// %%, as most do, and fits the buffer is filled in there without
+// vsnprintf; any other goes through VFormat.
+class TFormatted {
+ public:
+  TFormatted(const char* format, va_list args) {
+    if (!FillSimply(format, args)) {
+      text_ = VFormat(format, args);
+      view_ = text_;
+    }
+  }
+  TFormatted(const TFormatted&) = delete;
+  TFormatted& operator=(const TFormatted&) = delete;
+  std::string_view View() const { return view_; }
+
+ private:
+  bool Put(const char* text, size_t size) {
+    if (size > sizeof buffer_ - size_) {
+      return false;
+    }
+    std::memcpy(buffer_ + size_, text, size);
+    size_ += size;
+    return true;
+  }
+
+  // False for another conversion or a text too long, with args untouched.
+  bool FillSimply(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    bool simple = true;
+    for (const char* p = format; simple;) {
+      const char* percent = std::strchr(p, '%');
+      if (percent == nullptr) {
+        simple = Put(p, std::strlen(p));
+        break;
+      }
+      simple = Put(p, static_cast<size_t>(percent - p));
+      if (simple && percent[1] == 'd') {
+        char digits[16];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, va_arg(copy, int));
+        simple = error == std::errc() && Put(digits, static_cast<size_t>(end - digits));
+      } else if (simple && percent[1] == 's') {
+        const char* piece = va_arg(copy, const char*);
+        piece = piece != nullptr ? piece : "(null)";
+        simple = Put(piece, std::strlen(piece));
+      } else if (simple && percent[1] == '%') {
+        simple = Put("%", 1);
+      } else {
+        simple = false;
+      }
+      p = percent + 2;
+    }
+    va_end(copy);
+    view_ = std::string_view(buffer_, size_);
+    return simple;
+  }
+
+  char buffer_[256];
+  size_t size_ = 0;
+  std::string text_;
+  std::string_view view_;
+};
+
 }  // namespace
 
 void TCodeWriter::Line(std::string_view text) {
+  if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
+      text.find('\n') == std::string_view::npos) {
+    // A whole line that fits: nothing to fold or to fit.
+    sink_.Append(text);
+    sink_.Append(kLineEnd);
+    return;
+  }
   Emit(text, TOrigin::Generated);
   Emit(kLineEnd, TOrigin::Generated);
 }
@@ -92,12 +165,16 @@ void TCodeWriter::Line(std::string_view text) {
 void TCodeWriter::LineF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  TFormatted text(format, args);
   va_end(args);
-  Line(text);
+  Line(text.View());
 }
 
 void TCodeWriter::Folded(std::string_view statement) {
+  if (statement.size() < kLastColumn && statement.find('\n') == std::string_view::npos) {
+    Line(statement);  // FoldLine leaves it as it is
+    return;
+  }
   Emit(FoldLine(std::string(statement)), TOrigin::Generated);
   Emit(kLineEnd, TOrigin::Generated);
 }
@@ -105,9 +182,9 @@ void TCodeWriter::Folded(std::string_view statement) {
 void TCodeWriter::FoldedF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = VFormat(format, args);
+  TFormatted text(format, args);
   va_end(args);
-  Folded(text);
+  Folded(text.View());
 }
 
 void TCodeWriter::FoldedWithEnd(std::string_view statement) {
@@ -121,6 +198,11 @@ void TCodeWriter::FoldedWithEnd(std::string_view statement) {
 }
 
 void TCodeWriter::FoldedSource(std::string_view text) {
+  if (form_ == TSourceForm::Fixed && text.size() < kLastColumn &&
+      text.find("\n     &") == std::string_view::npos) {
+    Emit(text, TOrigin::Source);  // no line to fold or to fit
+    return;
+  }
   if (form_ == TSourceForm::Fixed) {
     Emit(FoldSourceStatement(std::string(text)), TOrigin::Source);
     return;
@@ -164,11 +246,20 @@ void TCodeWriter::EmitFixed(std::string_view text) {
     return;
   }
   for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-    pendingLine_.append(text.substr(0, end));
-    std::string fitted = FitToColumn72(std::move(pendingLine_));
-    pendingLine_.clear();
-    fitted.push_back('\n');
-    sink_.Append(fitted);
+    if (pendingLine_.empty() && end <= kLastColumn) {
+      sink_.Append(text.substr(0, end + 1));  // a whole line that fits
+    } else {
+      pendingLine_.append(text.substr(0, end));
+      if (pendingLine_.size() <= kLastColumn) {
+        pendingLine_.push_back('\n');
+        sink_.Append(pendingLine_);
+      } else {
+        std::string fitted = FitToColumn72(std::move(pendingLine_));
+        fitted.push_back('\n');
+        sink_.Append(fitted);
+      }
+      pendingLine_.clear();
+    }
     text.remove_prefix(end + 1);
   }
   pendingLine_.append(text);

@@ -9,7 +9,13 @@
 #include "frontend/text.h"
 
 void TLabelSource::Reserve(int32_t label) {
-  if (label < 1 || label > kLargest || taken_[static_cast<size_t>(label)]) {
+  if (label < 1 || label > kLargest) {
+    return;
+  }
+  if (taken_.empty()) {
+    taken_.assign(kLargest + 1, false);
+  }
+  if (taken_[static_cast<size_t>(label)]) {
     return;
   }
   taken_[static_cast<size_t>(label)] = true;
@@ -22,6 +28,9 @@ void TLabelSource::Reserve(int32_t label) {
 int32_t TLabelSource::Next() {
   if (used_ >= kLargest) {
     return 0;
+  }
+  if (taken_.empty()) {
+    taken_.assign(kLargest + 1, false);
   }
   while (taken_[static_cast<size_t>(next_)]) {
     next_ = next_ == kLargest ? 1 : next_ + 1;

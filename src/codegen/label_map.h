@@ -26,7 +26,9 @@ class TLabelSource {
   int32_t Next();
 
  private:
-  std::vector<bool> taken_ = std::vector<bool>(kLargest + 1, false);
+  // Made at the first label: most routines hold none, and a region writes
+  // a routine per candidate.
+  std::vector<bool> taken_;
   int32_t next_ = 1;
   int32_t used_ = 0;
 };

@@ -51,8 +51,11 @@ struct TCopy {
 };
 
 // Copied statements inside remainder blocks move right.
-std::string Indented(const TUnrollState& state, const std::string& text) {
-  return !text.empty() && text[0] == ' ' ? state.IndentPrefix + text : text;
+std::string Indented(const TUnrollState& state, std::string text) {
+  if (!state.IndentPrefix.empty() && !text.empty() && text[0] == ' ') {
+    text.insert(0, state.IndentPrefix);
+  }
+  return text;
 }
 
 // The columns before the DO statement, for the lines written around it.
@@ -109,10 +112,12 @@ bool BeginsStatement(const TTuneRegion& region, int32_t j) {
 // free form), which become one blank, or nothing where a free-form line
 // goes on right after its leading "&". A rewritten statement is written
 // as one line, folded anew, so the user's breaks must not stay inside it.
-std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j) {
+void AppendJoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j,
+                      std::string& out) {
   const std::string& src = At(region, j).SrcText;
   if (BeginsStatement(region, j)) {
-    return src;
+    out += src;
+    return;
   }
   const bool fixed = state.Form == TSourceForm::Fixed;
   const std::string& before = At(region, j - 1).SrcText;
@@ -139,9 +144,19 @@ std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int
     }
   }
   if (!broken) {
-    return src;
+    out += src;
+    return;
   }
-  return (glued ? "" : " ") + src.substr(i);
+  if (!glued) {
+    out += ' ';
+  }
+  out.append(src, i, std::string::npos);
+}
+
+std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j) {
+  std::string text;
+  AppendJoinedText(region, state, j, text);
+  return text;
 }
 
 // The step of loop u as written in the increment: its text without the
@@ -209,6 +224,26 @@ std::string RecordText(const TTuneRegion& region, const TUnrollState& state, int
   return LeadingText(src, state.NameOfCopy(region, var, number));
 }
 
+// RecordText appended to out; a record the copy takes as it stands is
+// appended without a copy of its own.
+void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
+                      const std::unordered_set<int32_t>& labels, TLines lines, std::string& out) {
+  const TToken& record = At(region, j);
+  bool asItStands = copy.Outer == 0 || record.Var == nullptr;
+  if (!asItStands) {
+    const TValData& var = *record.Var;
+    asItStands =
+        state.MasksOf(var).LoopMask == 0 && (state.CopyMask(var) == 0 || var.DimCount != 0);
+  }
+  if (!asItStands || (!labels.empty() && labels.count(j) != 0)) {
+    out += RecordText(region, state, j, copy, labels, lines);
+  } else if (lines == TLines::Joined) {
+    AppendJoinedText(region, state, j, out);
+  } else {
+    out += record.SrcText;
+  }
+}
+
 // The records [a, b) as the copy reads them; comment records inside a
 // joined statement are left out.
 std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, int32_t a, int32_t b,
@@ -221,7 +256,7 @@ std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, in
         (lines == TLines::Joined && IsComment(KindAt(region, j)))) {
       continue;
     }
-    text += RecordText(region, state, j, copy, labels, lines);
+    AppendRecordText(region, state, j, copy, labels, lines, text);
   }
   return text;
 }
@@ -240,7 +275,7 @@ int32_t WriteRecords(const TTuneRegion& region, TUnrollState& state, TCodeWriter
   const int32_t stop = copy.Outer != 0 && KindAt(region, last) == EndOfStatement ? last : last + 1;
   std::string text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo, lines);
   if (KindAt(region, i) != Label) {
-    text = Indented(state, text);  // a label stays in columns 1 to 5
+    text = Indented(state, std::move(text));  // a label stays in columns 1 to 5
   }
   w.FoldedSource(text);
   if (lines == TLines::Joined) {

@@ -26,25 +26,25 @@ using TWords = std::vector<std::string>;
 // blank are words of their own. Words are trimmed; empty ones are dropped.
 TWords SplitWords(const std::string& text) {
   TWords words;
-  std::string current;
-  auto endWord = [&words, &current]() {
-    std::string word = TrimControl(current);
+  const std::string_view all(text);
+  size_t start = 0;
+  auto endWord = [&words, &all, &start](size_t end) {
+    const std::string_view word = TrimmedView(all.substr(start, end - start));
     if (!word.empty()) {
-      words.push_back(std::move(word));
+      words.emplace_back(word);
     }
-    current.clear();
+    start = end + 1;
   };
-  for (char c : text) {
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char c = all[i];
     if (c == ' ' || c == '(' || c == ')' || c == ',') {
-      endWord();
+      endWord(i);
       if (c != ' ') {
         words.emplace_back(1, c);
       }
-    } else {
-      current.push_back(c);
     }
   }
-  endWord();
+  endWord(all.size());
   return words;
 }
 
@@ -54,9 +54,10 @@ bool IsDirectiveLine(const TToken& record) {
   if (record.Kind != BangComment) {
     return false;
   }
-  std::string text = TrimControl(record.Text);
-  size_t blank = text.find(' ');
-  return blank != std::string::npos && SameText(TrimControl(text.substr(0, blank)), kSentinel);
+  const std::string_view text = TrimmedView(record.Text);
+  const size_t blank = text.find(' ');
+  return blank != std::string_view::npos &&
+         SameText(std::string(TrimmedView(text.substr(0, blank))), kSentinel);
 }
 
 // The value beside word in table, letter case ignored, or fallback.

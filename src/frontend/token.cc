@@ -7,8 +7,6 @@
 
 #include "frontend/keywords.h"
 
-namespace {
-
 std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
@@ -20,8 +18,6 @@ std::string_view TrimmedView(std::string_view text) {
   }
   return text.substr(begin, end - begin);
 }
-
-}  // namespace
 
 TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line)
     : Text(TrimmedView(text)),

@@ -160,6 +160,7 @@ using TTokenList = std::vector<std::unique_ptr<TToken>>;
 
 // Removes leading and trailing bytes up to 0x20 (blanks and control bytes).
 std::string TrimControl(const std::string& text);
+std::string_view TrimmedView(std::string_view text);
 
 // The name of a kind as a debug dump shows it ("Word", "DO", "Assign", ...).
 std::string KindName(TokenKind kind);

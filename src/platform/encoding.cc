@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -38,7 +40,20 @@ class TConverter {
                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
       return in;
     }
-    return Run(in);
+    // The fixed pieces of messages come again and again (one per region
+    // or case): short texts are converted once.
+    if (in.size() > kRemembered) {
+      return Run(in);
+    }
+    auto found = remembered_.find(in);
+    if (found != remembered_.end()) {
+      return found->second;
+    }
+    std::string out = Run(in);
+    if (remembered_.size() < kRememberedCount) {
+      remembered_.emplace(in, out);
+    }
+    return out;
   }
 
  private:
@@ -71,8 +86,12 @@ class TConverter {
     return out;
   }
 
+  static constexpr size_t kRemembered = 256;
+  static constexpr size_t kRememberedCount = 4096;
+
   iconv_t cd_;
   bool asciiAsIs_ = false;
+  std::unordered_map<std::string, std::string> remembered_;
 };
 
 }  // namespace

@@ -244,6 +244,7 @@ void TTextFile::Fail(const std::string& reason) {
   if (error_.empty()) {
     error_ = reason;
   }
+  room_ = 0;
 }
 
 bool TTextFile::Open(const std::string& path) {
@@ -254,6 +255,7 @@ bool TTextFile::Open(const std::string& path) {
   if (file_ == nullptr) {
     Fail(errno == ELOOP ? platform_messages::SymbolicLink() : Reason(errno));
   }
+  WritePending();
   return file_ != nullptr;
 }
 
@@ -287,32 +289,33 @@ bool TTextFile::OpenTemporary(const std::string& path) {
   if (file_ == nullptr) {
     Fail(Reason(errno));
   }
+  WritePending();
   return file_ != nullptr;
 }
 
-// Small pieces gather in pending_ and go to the stream together; a piece
-// that does not fit goes at once, so that a full disk shows in the write
-// that passes the buffer.
-void TTextFile::Write(std::string_view text) {
+// A piece that does not fit the buffer goes at once, so that a full disk
+// shows in the write that passes the buffer.
+void TTextFile::WriteThrough(std::string_view text) {
   if (file_ == nullptr || text.empty() || Failed()) {
     return;
   }
-  if (pending_.size() + text.size() <= kPending) {
-    pending_.append(text);
+  WritePending();
+  if (Failed()) {
     return;
   }
-  WritePending();
-  if (!Failed() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+  if (text.size() <= room_) {
+    Write(text);
+  } else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     Fail(Reason(errno));
   }
 }
 
 void TTextFile::WritePending() {
-  if (!pending_.empty() && !Failed() &&
-      std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
+  if (used_ > 0 && !Failed() && std::fwrite(pending_.get(), 1, used_, file_) != used_) {
     Fail(Reason(errno));
   }
-  pending_.clear();
+  used_ = 0;
+  room_ = file_ != nullptr && !Failed() ? kPending : 0;
 }
 
 bool TTextFile::Flush() {
@@ -332,6 +335,7 @@ bool TTextFile::Finish() {
       Fail(Reason(errno));
     }
     file_ = nullptr;
+    room_ = 0;
   }
   if (Failed()) {
     RemoveTemporary();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,16 @@ class TTextFile {
   // Refuses when the name is a symbolic link or anything but a regular file.
   bool OpenTemporary(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
-  void Write(std::string_view text);
+  // Small pieces gather in a buffer and go to the stream together.
+  void Write(std::string_view text) {
+    if (text.size() <= room_ && !text.empty()) {
+      std::memcpy(pending_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      room_ -= text.size();
+      return;
+    }
+    WriteThrough(text);
+  }
   bool Flush();
   // Closes the file; false when an open, write, flush or the close failed.
   // A temporary not yet committed is removed.
@@ -80,13 +91,18 @@ class TTextFile {
   friend void RemoveTemporaryFilesNow();
   void Fail(const std::string& reason);
   void WritePending();
+  void WriteThrough(std::string_view text);
   void Register();
   void Unregister();
   void RemoveTemporary();
 
   static constexpr size_t kPending = 1 << 16;
   std::FILE* file_ = nullptr;
-  std::string pending_;  // written text not yet passed to the stream
+  // Written text not yet passed to the stream: used_ bytes, room_ more
+  // fit while the file is open and nothing failed (else room_ is 0).
+  std::unique_ptr<char[]> pending_ = std::make_unique<char[]>(kPending);
+  size_t used_ = 0;
+  size_t room_ = 0;
   std::string path_;
   std::string temporary_;  // "" for a file opened with Open and once committed
   std::string error_;

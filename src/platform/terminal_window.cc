@@ -34,6 +34,46 @@ void AppendCaret(unsigned char c, std::string& out) {
   out.push_back(c == 0x7F ? '?' : static_cast<char>(c + '@'));
 }
 
+bool IsAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text))) gives for
+// ASCII text, in one pass.
+std::string AsciiForDisplay(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+      out.push_back('\n');
+    } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+      AppendCaret(c, out);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  if (out.empty() || out.back() != '\n') {
+    out.push_back('\n');
+  }
+  return out;
+}
+
+// Text as the terminal shows it: line ends as line feeds, in UTF-8, with
+// control bytes escaped.
+std::string ForDisplay(const std::string& text) {
+  return IsAscii(text) ? AsciiForDisplay(text)
+                       : EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text)));
+}
+
 }  // namespace
 
 std::string LogLinesForDisplay(const std::string& text) {
@@ -98,7 +138,7 @@ TTerminalWindow::~TTerminalWindow() {
 }
 
 void TTerminalWindow::AddText(const std::string& text) {
-  std::string shown = EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text)));
+  std::string shown = ForDisplay(text);
   std::fwrite(shown.data(), 1, shown.size(), stdout);
   std::fflush(stdout);
 }
@@ -111,7 +151,7 @@ void TTerminalWindow::ProcessMessages() {
 }
 
 void TTerminalWindow::ShowMessage(const std::string& text) {
-  std::string shown = EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text)));
+  std::string shown = ForDisplay(text);
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);
 }

@@ -27,6 +27,7 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"TooManyVaried", TooManyVaried()},
       {"VariedRangeReversed", VariedRangeReversed(s)},
       {"TooManyCases", TooManyCases(d)},
+      {"TooMuchOutput", TooMuchOutput(s, d, d)},
       {"SampledPointOutside", SampledPointOutside(d, d)},
       {"SampledListCut", SampledListCut()},
       {"NotATuningKindAtEnd", NotATuningKindAtEnd(s, d)},
@@ -103,6 +104,12 @@ std::string VariedRangeReversed(const std::string& directive) {
 
 std::string TooManyCases(int64_t limit) {
   return Sjis("ケース数が多すぎます。上限は") + std::to_string(limit) + Sjis("です。");
+}
+
+std::string TooMuchOutput(const std::string& region, int64_t megabytes, int64_t limit) {
+  return Sjis("リージョン ") + region + Sjis(" の候補のコードが約 ") + std::to_string(megabytes) +
+         Sjis(" MB になります。上限は ") + std::to_string(limit) +
+         Sjis(" MB です。varied の範囲を狭めてください。");
 }
 
 std::string SampledPointOutside(int32_t point, int32_t caseCount) {

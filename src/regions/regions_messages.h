@@ -31,6 +31,8 @@ std::string BadRegionName(const std::string& name);
 std::string TooManyVaried();
 std::string VariedRangeReversed(const std::string& directive);
 std::string TooManyCases(int64_t limit);
+// The candidates of a region would write about megabytes MB, above limit.
+std::string TooMuchOutput(const std::string& region, int64_t megabytes, int64_t limit);
 std::string SampledPointOutside(int32_t point, int32_t caseCount);
 std::string SampledListCut();
 // Region structure; the directive line in brackets with its line number.

@@ -9,6 +9,7 @@
 #include "frontend/labels.h"
 #include "frontend/text.h"
 #include "regions/driver_inputs.h"
+#include "regions/output_size.h"
 #include "regions/region_index.h"
 #include "regions/region_variables.h"
 #include "regions/regions_messages.h"
@@ -303,7 +304,7 @@ bool TTuneRegion::WalkGeneral() {
   CheckDummyProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
-  if (!ComputeCaseCount()) {
+  if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }
   RemoveVariedNames();
@@ -438,7 +439,7 @@ bool TTuneRegion::WalkUnroll() {
   CheckDummyProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
-  if (!ComputeCaseCount()) {
+  if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }
   MarkBoundVariables();
@@ -568,6 +569,20 @@ bool TTuneRegion::ComputeCaseCount() {
   }
   CaseCount = static_cast<int32_t>(cases);
   return true;
+}
+
+// The candidates of a region are written only when their estimated size
+// stays within the bound.
+bool TTuneRegion::CheckOutputSize() {
+  const double bytes = EstimatedOutputBytes(*this);
+  if (bytes <= static_cast<double>(kMaxRegionBytes)) {
+    return true;
+  }
+  constexpr double kMegabyte = 1 << 20;
+  const double megabytes = std::min(bytes / kMegabyte + 0.5, 1e15);
+  ReportError(regions_messages::TooMuchOutput(Name, static_cast<int64_t>(megabytes),
+                                              kMaxRegionBytes >> 20));
+  return false;
 }
 
 // The cases a fitting rule samples must be cases of the region.

@@ -128,6 +128,7 @@ class TTuneRegion : public TVariedList {
   void MatchDoLoop(int32_t doIndex);
   void ReadFitting(const TScript& script);
   bool ComputeCaseCount();
+  bool CheckOutputSize();
   void CheckSampledPoints();
   void RemoveVariedNames();
   void MarkBoundVariables();

@@ -69,6 +69,24 @@ TEST(Command, ExampleRunsToTheEnd) {
   EXPECT_NE(translator.RunLog().find("**** End ****"), std::string::npos);
 }
 
+// 100000 unrolling depths stay within the case limit, yet their candidates
+// would take hours to write: the run stops in Pass 4, before the output
+// folder is made.
+TEST(Command, AnUnrollRegionTooLargeToWriteIsReportedBeforeAnythingIsWritten) {
+  TTempFolder folder;
+  std::string text = ReadFileBytes(std::string(VEXNOR_SOURCE_DIR) + "/examples/matvec.f");
+  text.replace(text.find("varied (i) from 1 to 4"), 22, "varied (i) from 1 to 100000");
+  TCommandResult run = RunTranslator({folder.Write("matvec.f", text)});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Output.find("Vexnor_DEBUG = 0\n"
+                            "*** Error *** リージョン mxv の候補のコードが約 515034 MB "
+                            "になります。上限は 64 MB です。varied の範囲を狭めてください。\n"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_EQ(run.Output.find("Pass5 Start"), std::string::npos);
+  EXPECT_FALSE(platform::FolderExists(folder.Path() + "Vexnor"));
+}
+
 // Waits up to seconds for the child to end; its wait status, or -1.
 int WaitFor(pid_t pid, double seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

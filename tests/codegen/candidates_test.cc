@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "regions/output_size.h"
 #include "test_support.h"
 
 namespace {
@@ -317,6 +318,45 @@ TEST(Candidates, LongLinesAreFoldedAtColumn72) {
     start = end + 1;
   }
   EXPECT_EQ(w.Text.find("remark"), std::string::npos);
+}
+
+// Pass 4 bounds a region by an estimate of what its candidates write; the
+// estimate stays near the written size for each shape of region.
+TEST(Candidates, WriteAboutWhatPass4Estimated) {
+  const std::string heading = "      subroutine s(a, b, n, s1)\n      real a(n, n), b(n, n), s1\n";
+  struct {
+    const char* Name;
+    std::string Region;
+  } cases[] = {
+      {"OneLoop", "!Vexnor$ install unroll (i) region start\n!Vexnor$ varied (i) from 1 to 40\n"
+                  "      do i = 1, n\n        a(i, 1) = a(i, 1) + 2.0 * b(i, 1)\n      end do\n"
+                  "!Vexnor$ install unroll (i) region end\n"},
+      {"NestedLoops",
+       "!Vexnor$ install unroll (i, j) region start\n!Vexnor$ varied (i, j) from 1 to 8\n"
+       "      do i = 1, n\n        do j = 1, n\n          a(i, j) = b(i, j) * 2.0 + a(i, j)\n"
+       "        end do\n      end do\n!Vexnor$ install unroll (i, j) region end\n"},
+      {"LoopsOneAfterAnother",
+       "!Vexnor$ install unroll (i, j) region start\n!Vexnor$ varied (i) from 1 to 8\n"
+       "!Vexnor$ varied (j) from 1 to 8\n      s1 = 0\n"
+       "      do i = 1, n\n        s1 = s1 + a(i, 1)\n      end do\n"
+       "      do j = 1, n\n        b(j, 1) = a(j, 2) + s1\n      end do\n"
+       "!Vexnor$ install unroll (i, j) region end\n"},
+      {"SelectSubRegions",
+       "!Vexnor$ static select region start\n      s1 = 0\n"
+       "!Vexnor$ select sub region start\n!Vexnor$ varied (k) from 1 to 30\n"
+       "      do i = 1, n, k\n        a(i, 1) = b(i, 1) + s1\n      end do\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ select sub region start\n"
+       "!Vexnor$ varied (k) from 1 to 10\n      a(k, 1) = 0\n!Vexnor$ select sub region end\n"
+       "!Vexnor$ static select region end\n"},
+  };
+  for (const auto& c : cases) {
+    TWritten w(heading + c.Region + "      end\n");
+    ASSERT_EQ(w.Pipeline.Reporter.Errors, 0) << c.Name;
+    const double written = static_cast<double>(w.Text.size());
+    const double estimated = EstimatedOutputBytes(w.Pipeline.Region());
+    EXPECT_GT(estimated, 0.7 * written) << c.Name << ": " << written;
+    EXPECT_LT(estimated, 1.5 * written) << c.Name << ": " << written;
+  }
 }
 
 TEST(Candidates, ProgressLinesAndTheStopRequest) {

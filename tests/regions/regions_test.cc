@@ -8,6 +8,7 @@
 #include "directives/directive_parser.h"
 #include "frontend/declarations.h"
 #include "platform/encoding.h"
+#include "regions/output_size.h"
 #include "regions/region_summary.h"
 #include "regions/region_variables.h"
 #include "test_support.h"
@@ -527,6 +528,68 @@ TEST(Regions, RegionErrors) {
     ASSERT_EQ(r.Reporter.Errors, 1) << c.Name;
     EXPECT_EQ(r.Reporter.Lines.back(), "error: " + c.Error) << c.Name;
   }
+}
+
+// An unroll region of the loop below over depths 1 to the given one.
+std::string UnrolledLoop(int32_t depth) {
+  return "      subroutine s(x, y, n)\n      real x(n), y(n)\n"
+         "!Vexnor$ install unroll (i) region start\n!Vexnor$ name axpy\n"
+         "!Vexnor$ varied (i) from 1 to " +
+         std::to_string(depth) +
+         "\n      do i = 1, n\n        y(i) = y(i) + 2.0 * x(i)\n      end do\n"
+         "!Vexnor$ install unroll (i) region end\n      end\n";
+}
+
+// A region whose candidates would write more than the bound is reported in
+// Pass 4, before anything is written; one just under it is not.
+TEST(Regions, TheBoundOnWhatARegionWrites) {
+  const std::string before = "リージョン ";
+  const std::string after = " MB になります。上限は 64 MB です。varied の範囲を狭めてください。";
+  std::string selectBody;  // 30 statements, written once per case
+  for (int32_t i = 1; i <= 30; ++i) {
+    selectBody += "      a(" + std::to_string(i) + ") = a(n) + k * " + std::to_string(i) + "\n";
+  }
+  struct {
+    const char* Name;
+    std::string Source;
+    const char* Region;
+    int64_t LeastMegabytes;
+  } cases[] = {
+      // 100000 cases, within the case limit: about 200 GB of unrolled loops.
+      {"DepthsTo100000", UnrolledLoop(100000), "axpy", 100000},
+      {"NestedLoops",
+       "      subroutine s(a, n)\n      real a(n, n)\n"
+       "!Vexnor$ install unroll (i, j) region start\n!Vexnor$ varied (i, j) from 1 to 300\n"
+       "      do i = 1, n\n        do j = 1, n\n          a(i, j) = 0\n        end do\n"
+       "      end do\n!Vexnor$ install unroll (i, j) region end\n      end\n",
+       "1", 1000},
+      {"SelectCases",
+       "      subroutine s(a, n)\n      real a(n)\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name many\n"
+       "!Vexnor$ select sub region start\n!Vexnor$ varied (k) from 1 to 100000\n" +
+           selectBody +
+           "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
+           "      end\n",
+       "many", 65},
+  };
+  for (const auto& c : cases) {
+    TRegions r(c.Source);
+    ASSERT_EQ(r.Reporter.Errors, 1) << c.Name;
+    const std::string error = platform::ToUtf8(r.Reporter.Lines.back());
+    const std::string head = "error: " + before + c.Region + " の候補のコードが約 ";
+    ASSERT_EQ(error.compare(0, head.size(), head), 0) << c.Name << ": " << error;
+    ASSERT_GT(error.size(), head.size() + after.size()) << c.Name;
+    EXPECT_EQ(error.substr(error.size() - after.size()), after) << c.Name;
+    const std::string number = error.substr(head.size(), error.size() - head.size() - after.size());
+    EXPECT_GE(std::stoll(number), c.LeastMegabytes) << c.Name << ": " << error;
+  }
+  // Depths 1 to 1750 stay just under the bound, 1 to 1800 go over it.
+  TRegions under(UnrolledLoop(1750));
+  EXPECT_EQ(under.Reporter.Errors, 0);
+  ASSERT_EQ(under.Regions.size(), 1u);
+  EXPECT_GT(EstimatedOutputBytes(under.Region()), 0.9 * static_cast<double>(kMaxRegionBytes));
+  EXPECT_EQ(under.Region().CaseCount, 1750);
+  EXPECT_EQ(TRegions(UnrolledLoop(1800)).Reporter.Errors, 1);
 }
 
 // Input that used to pass without a word and give a program that does not
