@@ -88,7 +88,10 @@ void WriteListPart(const char* heading, int type, const char* indent, const std:
 void WriteSetParmHeading(bool anyFitting, TCodeWriter& w) {
   w.Line("c     === Vexnor_SetParm");
   WriteRoutineRule(w);
-  w.Line("      subroutine Vexnor_SetParm(Vexnor_TYPE, Vexnor_Routine, n, isw)");
+  // A run-time region's cases run the call sites of the regions nested in
+  // it, so its tuning driver calls this routine again while it runs.
+  w.Line("      recursive subroutine Vexnor_SetParm(Vexnor_TYPE, Vexnor_Routine,");
+  w.Line("     &                                    n, isw)");
   w.Line("      integer Vexnor_TYPE");
   // The call sites pass the region name as a literal, shorter than the
   // list of all names.

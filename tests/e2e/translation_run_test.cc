@@ -209,7 +209,8 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
-                                           "analysis", "nested_blocks", "nested_size", "card_columns",
+                                           "analysis", "nested_blocks", "nested_size",
+                                           "nested_in_dynamic", "card_columns",
                                            "modern_declarations"),
                          [](const auto& info) { return std::string(info.param); });
 

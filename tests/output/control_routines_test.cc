@@ -192,7 +192,7 @@ TEST(ControlRoutines, DynamicRegionsAreMeasuredOnlyForTheirOwnName) {
                 "        else",
                 "          isw = 1"}));
   // The name argument takes the literal of the call site.
-  EXPECT_EQ(Lines(setparm)[4], "      character*(*) Vexnor_Routine");
+  EXPECT_EQ(Lines(setparm)[5], "      character*(*) Vexnor_Routine");
 
   std::string atexec = Written([&](TCodeWriter& w) { WriteATexec(r.Context, w); });
   EXPECT_EQ(Between(Lines(atexec), "      if (Vexnor_TYPE .eq. 3) then", "      endif"),
@@ -231,7 +231,7 @@ TEST(ControlRoutines, FileHoldsTheRoutinesInOrder) {
   const std::string source = Source({{"static", "s1"}, {"install", "i1"}, {"dynamic", "d1"}});
   const std::vector<std::string> subroutines = {
       "      subroutine Vexnor_ATset(Vexnor_TYPE, Vexnor_Routines)",
-      "      subroutine Vexnor_SetParm(Vexnor_TYPE, Vexnor_Routine, n, isw)",
+      "      recursive subroutine Vexnor_SetParm(Vexnor_TYPE, Vexnor_Routine,",
       "      subroutine VexnorCharToNum(coption, inum)",
       "      subroutine Vexnor_ATexec(Vexnor_TYPE, Vexnor_Routines)",
       "      subroutine Vexnor_ATexecStatics1(Vexnor_Routines)",
@@ -258,7 +258,8 @@ TEST(ControlRoutines, FileHoldsTheRoutinesInOrder) {
     });
     std::vector<std::string> headings;
     for (const std::string& line : Lines(out)) {
-      if (line.rfind("      subroutine ", 0) == 0) {
+      if (line.rfind("      subroutine ", 0) == 0 ||
+          line.rfind("      recursive subroutine ", 0) == 0) {
         headings.push_back(line);
       }
     }
