@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "output/pass5.h"
 #include "platform/files.h"
@@ -96,8 +97,7 @@ class TRegionReport {
         size.Chosen = &row;
         size.ChosenCase = row.Case;
       }
-      if (row.Mark == "rejected" &&
-          std::find(rejected_.begin(), rejected_.end(), row.Case) == rejected_.end()) {
+      if (row.Mark == "rejected" && seenRejected_.insert(row.Case).second) {
         rejected_.push_back(row.Case);
         rejectedAt_.push_back(row.Size);
       }
@@ -173,6 +173,7 @@ class TRegionReport {
   const TTimingTable& table_;
   std::vector<TSize> sizes_;
   std::vector<int32_t> rejected_;
+  std::unordered_set<int32_t> seenRejected_;
   std::vector<int64_t> rejectedAt_;
 };
 
