@@ -1,5 +1,6 @@
-# Quick start: `make demo` translates the bundled example; `make check`
-# builds and runs every test, also under AddressSanitizer and UBSan.
+# Quick start: `make demo` translates, compiles, runs and reports on the
+# bundled example; `make check` builds and runs every test, also under
+# AddressSanitizer and UBSan.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= 2
@@ -16,15 +17,17 @@ FUZZ_SECONDS ?= 3600
 # on after a finding.
 FUZZ_FLAGS ?=
 
-.PHONY: all deps build sanitize-build check test test-sanitize demo bench fuzz clean format tidy
+.PHONY: all deps configure build sanitize-build check test test-sanitize demo bench fuzz clean format tidy
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 sanitize-build: deps
@@ -39,7 +42,9 @@ test-sanitize: sanitize-build
 
 check: test test-sanitize
 
-demo: build
+# Only the translator and the report program: the tests wait for `make check`.
+demo: configure
+	cmake --build $(BUILD) --target vexnorscript vexnor_report -j $(JOBS)
 	scripts/demo.sh $(BUILD) $(EXAMPLE)
 
 # Benchmarks, never tests: the translator against gfortran -fsyntax-only and

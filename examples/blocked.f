@@ -7,6 +7,9 @@ c     cases, timed at problem sizes 50 to 150.  Both ways add the
 c     products of each c(i,j) in the same order into a fresh c, so
 c     without the translator, where the directive lines are comments
 c     and both ways run in turn, the program prints the same results.
+c     The tuning checks every case's c against that of case 1 before it
+c     may be chosen (Vexnor_VERIFY), and times each case three times
+c     from the same inputs, keeping the least (Vexnor_REPEAT).
       program blocked
       implicit none
       include 'VexnorScript.h'
@@ -23,6 +26,8 @@ c     and both ways run in turn, the program prints the same results.
 !Vexnor$ Vexnor_ENDTUNESIZE = 150
 !Vexnor$ Vexnor_SAMPDIST = 50
 !Vexnor$ Vexnor_DEBUG = 0
+!Vexnor$ Vexnor_VERIFY = 1
+!Vexnor$ Vexnor_REPEAT = 3
 !Vexnor$ call Vexnor_ATset(2, routines)
 !Vexnor$ call Vexnor_ATexec(2, routines)
 

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Translates an annotated example, compiles the result as a user would,
-# runs it under MPI on two processes and shows what was tuned.
+# Translates an annotated example, compiles the result with the README's
+# command and runs it under MPI on two processes: its install-time and
+# before-execution tuning run first, then its own work runs the chosen
+# cases. Ends with the tuning report: the chosen case of every region at
+# every problem size, its time and that of case 1, and where the files are.
 set -euo pipefail
 build=${1:-build}
 example=${2:-examples/matvec.f}
 folder=$(dirname "$example")
-name=$(basename "$example" .f)
+file=$(basename "$example")
+name=${file%.*}
+data=$(cd "$build" && pwd)/vex_data
 
+echo "---- translating $example"
 rm -rf "$folder/Vexnor"
-"$build/vexnorscript" "$example"
+if ! log=$("$build/vexnorscript" "$example"); then
+  echo "$log"
+  exit 1
+fi
+echo "wrote $folder/Vexnor/Vexnor_$file and the generated routines (log: $build/VexScriptLog.txt)"
+
+echo "---- compiling in $folder/Vexnor"
 cd "$folder/Vexnor"
-mpif90 -fallow-argument-mismatch -I "$OLDPWD/$build/vex_data" "Vexnor_$name.f" -o "$name"
-echo "---- running $name under mpirun -np 2"
+compile=(mpif90 -fallow-argument-mismatch -I "$data" "Vexnor_$file" -o "$name")
+echo "${compile[*]}"
+"${compile[@]}"
+
+echo "---- running: mpirun -np 2 ./$name"
 OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 \
   mpirun --oversubscribe -np 2 "./$name"
-echo "---- best case per problem size"
-for file in Vexnor_*Param.dat; do
-  echo "$file:"
-  cat "$file"
-done
+cd "$OLDPWD"
+
+echo "---- what the tuning chose"
+"$build/vexnor_report" "$example"

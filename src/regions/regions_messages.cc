@@ -37,6 +37,10 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"SystemVariableOutside", SystemVariableOutside(s, d, d, s)},
       {"UnknownSystemVariable", UnknownSystemVariable(s, s)},
       {"StartSizeAboveEndSize", StartSizeAboveEndSize(d, d)},
+      {"CaseSubRegion", CaseSubRegion(d)},
+      {"CaseValue", CaseValue(s, d)},
+      {"CaseUnrolled", CaseUnrolled(s, d)},
+      {"CaseNotUnrolled", CaseNotUnrolled(s)},
   });
 }
 
@@ -160,5 +164,17 @@ std::string StartSizeAboveEndSize(int32_t start, int32_t end) {
          Sjis(") が Vexnor_ENDTUNESIZE (") + std::to_string(end) +
          Sjis(") より大きくなっています。");
 }
+
+std::string CaseSubRegion(int64_t number) { return "sub region " + std::to_string(number); }
+
+std::string CaseValue(const std::string& name, int64_t value) {
+  return name + "=" + std::to_string(value);
+}
+
+std::string CaseUnrolled(const std::string& name, int64_t depth) {
+  return name + " unrolled " + std::to_string(depth) + " times";
+}
+
+std::string CaseNotUnrolled(const std::string& name) { return name + " not unrolled"; }
 
 }  // namespace regions_messages

@@ -45,5 +45,11 @@ std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t 
                                   const std::string& statement);
 std::string UnknownSystemVariable(const std::string& name, const std::string& statement);
 std::string StartSizeAboveEndSize(int32_t start, int32_t end);
+// The words of a case in the tuning report: "sub region 2", "nb=2",
+// "i unrolled 3 times", "i not unrolled".
+std::string CaseSubRegion(int64_t number);
+std::string CaseValue(const std::string& name, int64_t value);
+std::string CaseUnrolled(const std::string& name, int64_t depth);
+std::string CaseNotUnrolled(const std::string& name);
 
 }  // namespace regions_messages

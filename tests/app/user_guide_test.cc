@@ -1,7 +1,8 @@
-// The user guide explains every message the translator can print: each
-// messages file lists its messages (Templates()), every message function
-// of the file is in that list, and the fixed pieces of every message, the
-// parts between its parameters, stand in docs/user-guide.md.
+// The user guide explains every message the translator and the tuning
+// report can print: each messages file lists its messages (Templates()),
+// every message function of the file is in that list, and the fixed pieces
+// of every message, the parts between its parameters, stand in
+// docs/user-guide.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/encoding.h"
 #include "platform/platform_messages.h"
 #include "regions/regions_messages.h"
+#include "report/report_messages.h"
 #include "test_support.h"
 #include "visual/visual_messages.h"
 
@@ -35,7 +37,7 @@ const TMessagesFile kMessagesFiles[] = {
     {"directives", directives_messages::Templates},
     {"frontend", frontend_messages::Templates}, {"output", output_messages::Templates},
     {"platform", platform_messages::Templates}, {"regions", regions_messages::Templates},
-    {"visual", visual_messages::Templates},
+    {"report", report_messages::Templates},     {"visual", visual_messages::Templates},
 };
 
 std::string MessagesFilePath(const std::string& folder) {

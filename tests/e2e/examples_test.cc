@@ -3,8 +3,9 @@
 // (plus -Werror=line-truncation), run under mpirun on two processes, it
 // prints on every process the RESULT lines that the untranslated program
 // prints, and the parameter file of each of its regions records a valid
-// case for every problem size. The window sums show that the tuning
-// picks the way that does a tenth of the work.
+// case for every problem size; its timing tables reject no case and say
+// how the example asked its cases to be checked and timed. The window sums
+// show that the tuning picks the way that does a tenth of the work.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -22,13 +23,16 @@ struct TExample {
   // says which. Flip it once that work is in.
   bool Enabled;
   const char* Waiting;
+  // Heading lines every timing table of the example holds.
+  const char* TableHeadings = "";
 };
 
 const TExample kExamples[] = {
     {"matvec.f", true, ""},
     {"daxpy.f", true, ""},
     {"matmul.f", true, ""},
-    {"blocked.f", true, ""},
+    {"blocked.f", true, "",
+     "# each the least of 3 timed runs\n# cases checked against case 1 to 12 digits\n"},
     {"window.f", true, ""},
     {"heat.f", true, ""},
     {"transpose.f", true, ""},
@@ -141,6 +145,11 @@ TEST_P(Examples, TranslatedPrintsWhatTheSourcePrintsAndRecordsValidCases) {
       EXPECT_GE(k, 1) << file;
       EXPECT_LE(k, region.CaseCount) << file;
     }
+    const std::string table =
+        ReadFileBytes(translated.Path() + "Vexnor_" + region.Kind + region.Name + "Times.dat");
+    ASSERT_FALSE(table.empty()) << region.Name;
+    EXPECT_NE(table.find(example.TableHeadings), std::string::npos) << table;
+    EXPECT_EQ(table.find("rejected"), std::string::npos) << table;
   }
 }
 
