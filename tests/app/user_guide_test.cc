@@ -21,27 +21,31 @@
 #include "platform/encoding.h"
 #include "platform/platform_messages.h"
 #include "regions/regions_messages.h"
-#include "report/report_messages.h"
+#include "app/report_messages.h"
 #include "test_support.h"
 #include "visual/visual_messages.h"
 
 namespace {
 
 struct TMessagesFile {
-  const char* Folder;  // src/<Folder>/<Folder>_messages.cc
+  const char* File;  // under src/
   std::function<std::vector<platform::TMessageTemplate>()> Templates;
 };
 
 const TMessagesFile kMessagesFiles[] = {
-    {"app", app_messages::Templates},           {"codegen", codegen_messages::Templates},
-    {"directives", directives_messages::Templates},
-    {"frontend", frontend_messages::Templates}, {"output", output_messages::Templates},
-    {"platform", platform_messages::Templates}, {"regions", regions_messages::Templates},
-    {"report", report_messages::Templates},     {"visual", visual_messages::Templates},
+    {"app/app_messages.cc", app_messages::Templates},
+    {"app/report_messages.cc", report_messages::Templates},
+    {"codegen/codegen_messages.cc", codegen_messages::Templates},
+    {"directives/directives_messages.cc", directives_messages::Templates},
+    {"frontend/frontend_messages.cc", frontend_messages::Templates},
+    {"output/output_messages.cc", output_messages::Templates},
+    {"platform/platform_messages.cc", platform_messages::Templates},
+    {"regions/regions_messages.cc", regions_messages::Templates},
+    {"visual/visual_messages.cc", visual_messages::Templates},
 };
 
-std::string MessagesFilePath(const std::string& folder) {
-  return std::string(VEXNOR_SOURCE_DIR) + "/src/" + folder + "/" + folder + "_messages.cc";
+std::string MessagesFilePath(const std::string& file) {
+  return std::string(VEXNOR_SOURCE_DIR) + "/src/" + file;
 }
 
 // The names of the functions a messages file defines that return a message.
@@ -82,9 +86,9 @@ std::vector<std::string> FixedPieces(const std::string& text) {
 TEST(UserGuide, EveryMessagesFileListsEveryMessageItDefines) {
   std::set<std::string> listed;
   for (const TMessagesFile& file : kMessagesFiles) {
-    SCOPED_TRACE(file.Folder);
-    listed.insert(MessagesFilePath(file.Folder));
-    const std::string source = ReadFileBytes(MessagesFilePath(file.Folder));
+    SCOPED_TRACE(file.File);
+    listed.insert(MessagesFilePath(file.File));
+    const std::string source = ReadFileBytes(MessagesFilePath(file.File));
     ASSERT_FALSE(source.empty());
     std::set<std::string> inTemplates;
     for (const platform::TMessageTemplate& message : file.Templates()) {
@@ -93,12 +97,15 @@ TEST(UserGuide, EveryMessagesFileListsEveryMessageItDefines) {
     EXPECT_EQ(inTemplates, DefinedMessages(source))
         << "every message function of the file belongs in its Templates()";
   }
-  // A messages file of a new subsystem belongs in the table above.
-  for (const auto& folder :
-       std::filesystem::directory_iterator(std::string(VEXNOR_SOURCE_DIR) + "/src")) {
-    std::string path = MessagesFilePath(folder.path().filename().string());
-    if (std::filesystem::exists(path)) {
-      EXPECT_EQ(listed.count(path), 1u) << path;
+  // A new messages file belongs in the table above.
+  const std::string src = std::string(VEXNOR_SOURCE_DIR) + "/src/";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::string name = entry.path().filename().string();
+    const std::string suffix = "_messages.cc";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      EXPECT_EQ(listed.count(MessagesFilePath(entry.path().string().substr(src.size()))), 1u)
+          << entry.path();
     }
   }
 }
@@ -113,7 +120,7 @@ TEST(UserGuide, ExplainsEveryMessageTheTranslatorCanPrint) {
       EXPECT_FALSE(pieces.empty()) << message.Name;
       for (const std::string& piece : pieces) {
         EXPECT_NE(guide.find(piece), std::string::npos)
-            << file.Folder << "_messages " << message.Name << ": \"" << piece
+            << file.File << " " << message.Name << ": \"" << piece
             << "\" is not in docs/user-guide.md (message: " << text << ")";
       }
     }

@@ -11,8 +11,8 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "regions/pass4.h"
-#include "report/report_messages.h"
-#include "report/tuning_report.h"
+#include "app/report_messages.h"
+#include "app/tuning_report.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tuning report, read from the timing tables beside the parameter files.
-#include "report/tuning_report.h"
+#include "app/tuning_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "output/pass5.h"
 #include "platform/files.h"
 #include "regions/case_description.h"
-#include "report/report_messages.h"
+#include "app/report_messages.h"
 
 namespace {
 

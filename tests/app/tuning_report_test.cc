@@ -1,7 +1,7 @@
 // The tuning report on hand-written timing tables: what it reads from a
 // table, the report of every kind of table the drivers write, and the
 // report program as the demo runs it.
-#include "report/tuning_report.h"
+#include "app/tuning_report.h"
 
 #include <gtest/gtest.h>
 

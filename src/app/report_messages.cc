@@ -1,5 +1,5 @@
 // Texts of the tuning report.
-#include "report/report_messages.h"
+#include "app/report_messages.h"
 
 namespace report_messages {
 
