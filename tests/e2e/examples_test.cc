@@ -19,25 +19,20 @@ namespace {
 
 struct TExample {
   const char* File;  // in examples/
-  // False while the example needs translator work still to come; Waiting
-  // says which. Flip it once that work is in.
-  bool Enabled;
-  const char* Waiting;
   // Heading lines every timing table of the example holds.
   const char* TableHeadings = "";
 };
 
 const TExample kExamples[] = {
-    {"matvec.f", true, ""},
-    {"daxpy.f", true, ""},
-    {"matmul.f", true, ""},
-    {"blocked.f", true, "",
-     "# each the least of 3 timed runs\n# cases checked against case 1 to 12 digits\n"},
-    {"window.f", true, ""},
-    {"heat.f", true, ""},
-    {"transpose.f", true, ""},
-    {"blas_gemv.f", true, ""},
-    {"freeform.f90", true, ""},
+    {"matvec.f"},
+    {"daxpy.f"},
+    {"matmul.f"},
+    {"blocked.f", "# each the least of 3 timed runs\n# cases checked against case 1 to 12 digits\n"},
+    {"window.f"},
+    {"heat.f"},
+    {"transpose.f"},
+    {"blas_gemv.f"},
+    {"freeform.f90"},
 };
 
 std::string ExamplePath(const std::string& file) {
@@ -110,9 +105,6 @@ class Examples : public ::testing::TestWithParam<TExample> {};
 
 TEST_P(Examples, TranslatedPrintsWhatTheSourcePrintsAndRecordsValidCases) {
   const TExample& example = GetParam();
-  if (!example.Enabled) {
-    GTEST_SKIP() << example.File << " waits for " << example.Waiting;
-  }
   const std::string source = ReadFileBytes(ExamplePath(example.File));
   ASSERT_FALSE(source.empty());
 
