@@ -152,11 +152,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_realistic COPIES ROUTINE PLAIN FIRST-LAST:SHAPE[:VAR]...\n");
     return 2;
   }
+  // A copy's name keeps the routine's first letter, so its implicit type,
+  // and is no longer than "D00000": a heading that fills its card, like
+  // that of DSYR2K, still ends before column 73. The plain routine takes
+  // another letter when both names begin with the same one.
+  const std::string letter = name.substr(0, 1);
+  const std::string plainLetter = plainName[0] == name[0] ? "Q" : plainName.substr(0, 1);
   std::string out;
   char suffix[32];
   for (long k = 0; k < copies; ++k) {
     std::snprintf(suffix, sizeof suffix, "%05ld", k);
-    const std::string renamed = name + suffix;
+    const std::string renamed = letter + suffix;
     size_t next = 0;  // index of the next region
     for (long l = 1; l <= static_cast<long>(routine.size()); ++l) {
       if (next < regions.size() && l == regions[next].First) {
@@ -173,7 +179,7 @@ int main(int argc, char** argv) {
       out += Renamed(routine[l - 1], name, renamed) + "\n";
     }
     for (const std::string& line : plain) {
-      out += Renamed(line, plainName, plainName + suffix) + "\n";
+      out += Renamed(line, plainName, plainLetter + suffix) + "\n";
     }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

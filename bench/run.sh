@@ -24,11 +24,12 @@ REALISTIC_BASE=${REALISTIC_BASE:-8}   # renamed routine copies, three regions ea
 # loops as regions, each followed by a copy of IDAMAX without regions.
 realistic_args=("$here/reference/dswap.f" "$here/reference/idamax.f"
                 116-120:select 124-134:unroll:I 144-150:dynamic)
-# Once labelled DO loops are accepted, the mix of verbatim DSYR2K copies
-# (three labelled loop nests as regions) replaces it with REALISTIC=dsyr2k.
+# REALISTIC=dsyr2k: verbatim copies of the reference DSYR2K instead, its
+# quick-return test as a select region and two labelled loop nests as an
+# unroll and a run-time region, each copy followed by IDAMAX.
 if [ "${REALISTIC:-}" = dsyr2k ]; then
   realistic_args=("$here/reference/dsyr2k.f" "$here/reference/idamax.f"
-                  273-277:unroll:J 310-330:select 359-374:dynamic)
+                  265-266:select 273-277:unroll:J 359-374:dynamic)
 fi
 
 for tool in /usr/bin/time gfortran "$translator" "$make_stress" "$make_realistic"; do
