@@ -7,6 +7,27 @@
 #include "frontend/do_loops.h"
 #include "frontend/text.h"
 
+namespace {
+
+const TToken& At(const TTuneRegion& region, int32_t i) {
+  return *(*region.TokenList)[static_cast<size_t>(i)];
+}
+
+// The texts of the records from..to (exclusive) as one line: a blank
+// between two records, none before a comma or ")" and none after "(".
+std::string JoinedTexts(const TTuneRegion& region, int32_t from, int32_t to) {
+  std::string text;
+  for (int32_t i = from; i < to; ++i) {
+    const TToken& record = At(region, i);
+    const bool glued = text.empty() || text.back() == '(' || record.Kind == Comma ||
+                       record.Kind == RParen || record.Kind == LParen;
+    text += (glued ? "" : " ") + record.Text;
+  }
+  return text;
+}
+
+}  // namespace
+
 bool CopiesDeclarationType(const TValData& var) {
   return var.TypeStart >= 0 && var.TypeDeclared && !var.IsParameter;
 }
@@ -44,6 +65,13 @@ std::string TypeText(const TTuneRegion& region, const TValData& var) {
   if (!var.TypeDeclared && !var.ImplicitType.empty()) {
     return "      " + var.ImplicitType;
   }
+  if (var.TypeDeclared && var.TypeStart >= 0 && var.TypeStart + 1 < var.TypeEnd &&
+      At(region, var.TypeStart + 1).Kind == LParen) {
+    // A named constant of a declared kind, REAL(WP), PARAMETER :: TWO: its
+    // type and kind without the attributes.
+    const int32_t close = AttributeEnd(*region.TokenList, var.TypeStart, var.TypeEnd);
+    return "      " + JoinedTexts(region, var.TypeStart, close + 1);
+  }
   std::string word;
   switch (var.Type) {
     case ValType::Int: word = "integer"; break;
@@ -64,10 +92,6 @@ std::string TypeText(const TTuneRegion& region, const TValData& var) {
 
 namespace {
 
-const TToken& At(const TTuneRegion& region, int32_t i) {
-  return *(*region.TokenList)[static_cast<size_t>(i)];
-}
-
 // The first record of the region's unit.
 int32_t UnitStart(const TTuneRegion& region) {
   const int32_t unit = At(region, region.StartIndex).Unit;
@@ -76,19 +100,6 @@ int32_t UnitStart(const TTuneRegion& region) {
     --first;
   }
   return first;
-}
-
-// The texts of the records from..to (exclusive) as one line: a blank
-// between two records, none before a comma or ")" and none after "(".
-std::string JoinedTexts(const TTuneRegion& region, int32_t from, int32_t to) {
-  std::string text;
-  for (int32_t i = from; i < to; ++i) {
-    const TToken& record = At(region, i);
-    const bool glued = text.empty() || text.back() == '(' || record.Kind == Comma ||
-                       record.Kind == RParen || record.Kind == LParen;
-    text += (glued ? "" : " ") + record.Text;
-  }
-  return text;
 }
 
 // The records of the expression that gives the constant its value in a

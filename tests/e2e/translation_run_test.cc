@@ -34,7 +34,7 @@ std::string ExpectedLines(const std::string& source) {
   std::string lines;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("c RESULT", 0) == 0) {
+    if (line.rfind("c RESULT", 0) == 0 || line.rfind("! RESULT", 0) == 0) {
       lines += line.substr(2) + "\n";
     }
   }
@@ -190,20 +190,24 @@ class EverydayFortran : public ::testing::TestWithParam<const char*> {};
 // Process 0 prints the expected lines; every process prints what it prints
 // untranslated (a wrong result on another process shows there too).
 TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
-  const std::string name = GetParam();
-  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name + ".f");
+  // A name without an extension is a fixed-form ".f" file.
+  std::string name = GetParam();
+  if (name.find('.') == std::string::npos) {
+    name += ".f";
+  }
+  const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/everyday/" + name);
   const std::string expected = ExpectedLines(source);
   ASSERT_FALSE(expected.empty());
   // The untranslated program is only the reference: lines with sequence
   // numbers in the card columns are truncated there as compilers do.
   fortran::TFortranWorkspace original;
-  original.Write(name + ".f", source);
-  ASSERT_TRUE(original.Compile({name + ".f"}, "prog", {"-Wno-error=line-truncation"}).Ok());
+  original.Write(name, source);
+  ASSERT_TRUE(original.Compile({name}, "prog", {"-Wno-error=line-truncation"}).Ok());
   const std::vector<std::string> untranslated = ResultLinesByRank(original);
   EXPECT_EQ(untranslated[0], expected);
 
   fortran::TFortranWorkspace workspace;
-  ASSERT_TRUE(TranslateAndCompile(workspace, name + ".f", source, {"-fcheck=all"}));
+  ASSERT_TRUE(TranslateAndCompile(workspace, name, source, {"-fcheck=all"}));
   EXPECT_EQ(ResultLinesByRank(workspace), untranslated);
 }
 
@@ -211,8 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
                                            "analysis", "nested_blocks", "nested_size",
                                            "nested_in_dynamic", "card_columns",
-                                           "modern_declarations"),
-                         [](const auto& info) { return std::string(info.param); });
+                                           "modern_declarations", "kind_constants.f90"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST(Translation, TheTranslatedProgramComputesWhatTheSourceComputes) {
   const std::string source = ReadFileBytes(VEXNOR_SOURCE_DIR "/tests/e2e/tuned_program.f");
