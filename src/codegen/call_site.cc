@@ -1,6 +1,7 @@
 // Call sites and case bodies.
 #include "codegen/call_site.h"
 
+#include <functional>
 #include <optional>
 
 #include "codegen/codegen_messages.h"
@@ -32,15 +33,18 @@ void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TC
 
 // The pre-processing block, the call of the dispatcher and the
 // post-processing block; with labels, the blocks take the labels of that
-// copy.
+// copy. argument gives what is passed for a variable when it is not the
+// variable itself: in a case of an outer region, the value the case gives
+// one of its varied names.
 void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
                       const std::string& indent, TCodeWriter& w,
-                      const TLabelMap* labels = nullptr) {
+                      const TLabelMap* labels = nullptr,
+                      const std::function<std::string(const std::string&)>& argument = nullptr) {
   WriteProcessingBlock(region, Pripro, context.Reporter, w, labels);
   std::string call = indent + "      call " + region.RoutineName + "(";
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
-      call += var.Var->Name + ",";
+      call += (argument ? argument(var.Var->Name) : var.Var->Name) + ",";
       for (const std::string& bound : BoundArguments(region, *var.Var)) {
         call += bound + ",";
       }
@@ -314,8 +318,14 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   std::string pending = fourBlanks;  // indent still owed to the current line
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
+      // The nested region receives the values of this case's varied
+      // names, which the outer dispatcher has no variables for.
+      auto argument = [&parameters, v](const std::string& name) {
+        int32_t value = 0;
+        return VariedValue(parameters, name, v, value) ? std::to_string(value) : name;
+      };
       WriteParameterCall(*piece.Nested, fourBlanks, w);
-      WriteVariantCall(*piece.Nested, context, fourBlanks, w, &map);
+      WriteVariantCall(*piece.Nested, context, fourBlanks, w, &map, argument);
       continue;
     }
     for (int32_t j = piece.First; j <= piece.Last; ++j) {

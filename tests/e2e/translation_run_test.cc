@@ -214,7 +214,7 @@ TEST_P(EverydayFortran, ComputesWhatTheSourceComputes) {
 INSTANTIATE_TEST_SUITE_P(Translation, EverydayFortran,
                          ::testing::Values("labelled_loops", "unit_ends", "declarations",
                                            "analysis", "nested_blocks", "nested_size",
-                                           "nested_in_dynamic", "card_columns",
+                                           "nested_in_dynamic", "nested_varied", "card_columns",
                                            "modern_declarations", "kind_constants.f90"),
                          [](const auto& info) {
                            std::string name = info.param;
