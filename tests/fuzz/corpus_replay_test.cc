@@ -14,8 +14,16 @@ namespace {
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   for (const char* folder : {"/fuzz/corpus", "/examples", "/tests/e2e", "/tests/visual"}) {
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(VEXNOR_SOURCE_DIR) + folder)) {
+    for (auto it =
+             std::filesystem::recursive_directory_iterator(std::string(VEXNOR_SOURCE_DIR) + folder);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+      const std::filesystem::directory_entry& entry = *it;
+      // What a translation wrote beside a program (make demo leaves
+      // examples/Vexnor/) is output, not an annotated program.
+      if (entry.is_directory() && entry.path().filename() == "Vexnor") {
+        it.disable_recursion_pending();
+        continue;
+      }
       std::string name = entry.path().string();
       bool source = entry.path().extension() == ".f" || entry.path().extension() == ".f90";
       if (entry.is_regular_file() && (source || std::string(folder) == "/fuzz/corpus")) {
