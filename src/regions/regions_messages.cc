@@ -20,6 +20,8 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"NestedInUnroll", NestedInUnroll()},
       {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
       {"DummyProcedure", DummyProcedure(s, s)},
+      {"ReturnInRegion", ReturnInRegion(s, s, d)},
+      {"EntryInRegion", EntryInRegion(s, s, d)},
       {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
       {"AllocatesPassedArray", AllocatesPassedArray(s, s)},
       {"NotATuningKind", NotATuningKind(s)},
@@ -80,6 +82,20 @@ std::string DummyProcedure(const std::string& name, const std::string& statement
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
          "]";
+}
+
+std::string ReturnInRegion(const std::string& region, const std::string& statement, int32_t line) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の中の RETURN 文は、生成されるルーチンから戻るだけで、プログラム単位からは戻りません。"
+              "RETURN をリージョンの外に移してください。 [") +
+         statement + "] Line = " + std::to_string(line);
+}
+
+std::string EntryInRegion(const std::string& region, const std::string& statement, int32_t line) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の中の ENTRY 文は、生成されるルーチンに移るため、プログラム単位の入口になりません。"
+              "ENTRY をリージョンの外に移してください。 [") +
+         statement + "] Line = " + std::to_string(line);
 }
 
 std::string AllocatesPassedArray(const std::string& name, const std::string& statement) {

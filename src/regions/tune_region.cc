@@ -191,6 +191,57 @@ void TTuneRegion::CheckLabelsReferencedFromOutside() {
   }
 }
 
+namespace {
+
+// The record of what the statement whose first record (after its label) is
+// s does: the action of a logical IF, s itself otherwise; -1 for a block IF.
+int32_t ActionRecord(const TTokenList& list, int32_t s, int32_t b) {
+  auto kindAt = [&list](int32_t r) { return list[static_cast<size_t>(r)]->Kind; };
+  if (kindAt(s) != KwIf || s + 1 >= b || kindAt(s + 1) != LParen) {
+    return s;
+  }
+  int32_t depth = 0;
+  for (int32_t j = s + 1; j < b; ++j) {
+    depth += kindAt(j) == LParen ? 1 : kindAt(j) == RParen ? -1 : 0;
+    if (depth == 0) {
+      return j + 1 < b && kindAt(j + 1) != KwThen ? j + 1 : -1;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The region's statements move into generated routines: a RETURN there
+// (RETURN 1 too) leaves only the generated routine, after which the unit
+// goes on behind the region, and an ENTRY there is no entry of the unit.
+// A region nested in this one reports its own statements.
+void TTuneRegion::CheckUnitStatements() {
+  const TTokenList& list = *TokenList;
+  for (int32_t a = StartIndex + 1; a < EndIndex;) {
+    const TScript* script = ScriptAt(a);
+    if (script != nullptr && script->Mark == DirectiveMark::RegionStart) {
+      a = StatementEnd(list, std::max(index_->MatchingEnd(a), a)) + 1;
+      continue;
+    }
+    const int32_t b = StatementEnd(list, a);
+    const int32_t s = list[static_cast<size_t>(a)]->Kind == Label ? a + 1 : a;
+    const int32_t action = s < b ? ActionRecord(list, s, b) : -1;
+    if (action >= 0) {
+      const TToken& record = *list[static_cast<size_t>(action)];
+      const int32_t line = list[static_cast<size_t>(b)]->Line;  // where the statement ends
+      if (record.Kind == KwReturn && record.Var == nullptr) {
+        ReportError(
+            regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
+      } else if (action == s && record.Kind == Word && SameText(record.Text, "ENTRY") &&
+                 action + 1 < b && list[static_cast<size_t>(action + 1)]->Kind == Word) {
+        ReportError(regions_messages::EntryInRegion(Name, StatementSource(list, a), line));
+      }
+    }
+    a = b + 1;
+  }
+}
+
 // The region becomes a call where it stands and its statements move into
 // generated routines: it must hold whole DO, IF and SELECT CASE blocks
 // (no END DO, END IF, ELSE or CASE of a block around it) and stay within
@@ -304,6 +355,7 @@ bool TTuneRegion::WalkGeneral() {
   CheckDummyProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
+  CheckUnitStatements();
   if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }
@@ -439,6 +491,7 @@ bool TTuneRegion::WalkUnroll() {
   CheckDummyProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
+  CheckUnitStatements();
   if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }

@@ -135,6 +135,7 @@ class TTuneRegion : public TVariedList {
   void CheckDummyProcedures();
   void CheckAllocatedArguments();
   void CheckLabelsReferencedFromOutside();
+  void CheckUnitStatements();
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;
 

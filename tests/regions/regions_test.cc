@@ -30,6 +30,17 @@ struct TRegions : TPipeline {
     }
     return out;
   }
+
+  // The errors reported, in UTF-8.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (const std::string& line : Reporter.Lines) {
+      if (line.rfind("error: ", 0) == 0) {
+        errors.push_back(platform::ToUtf8(line.substr(7)));
+      }
+    }
+    return errors;
+  }
 };
 
 TEST(SystemVariables, AreLoggedAndRecorded) {
@@ -674,13 +685,7 @@ TEST(Regions, ReportsWhatWouldOtherwiseGoUnnoticed) {
   };
   for (const auto& c : cases) {
     TRegions r("      subroutine s(n)\n" + c.Source + "      end\n");
-    std::vector<std::string> errors;
-    for (const std::string& line : r.Reporter.Lines) {
-      if (line.rfind("error: ", 0) == 0) {
-        errors.push_back(platform::ToUtf8(line.substr(7)));
-      }
-    }
-    EXPECT_EQ(errors, c.Errors) << c.Name;
+    EXPECT_EQ(r.Errors(), c.Errors) << c.Name;
   }
 }
 
@@ -704,6 +709,57 @@ TEST(Regions, DummyProceduresInARegionAreReported) {
       "      subroutine u(f, y)\n      external f\n      call f(y)\n" REGION("      y = 1\n")
       "      end\n      subroutine s(y)\n" REGION("      call f(y)\n") "      end\n");
   EXPECT_EQ(elsewhere.Reporter.Errors, 0);
+}
+
+// The statements of a region move into generated routines: a RETURN there
+// would leave only them and let the unit run on after the region, and an
+// ENTRY there would be no entry of the unit. The source goes between
+// "subroutine s(n, x, *)" (line 1) and "end"; texts in UTF-8.
+TEST(Regions, ReturnAndEntryInARegionAreReported) {
+  const std::string returns =
+      " の中の RETURN 文は、生成されるルーチンから戻るだけで、プログラム単位からは戻りません。"
+      "RETURN をリージョンの外に移してください。 [";
+  const std::string entry =
+      " の中の ENTRY 文は、生成されるルーチンに移るため、プログラム単位の入口になりません。"
+      "ENTRY をリージョンの外に移してください。 [";
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"LogicalIfInASubRegion",
+       "!Vexnor$ static select region start\n!Vexnor$ name early\n"
+       "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n",
+       {"リージョン early" + returns + "if (n .lt. 3) return] Line = 6"}},
+      {"AlternateReturnInAnUnrolledLoop",
+       "!Vexnor$ install unroll (i) region start\n!Vexnor$ name un\n"
+       "!Vexnor$ varied (i) from 1 to 2\n      do i = 1, n\n"
+       "        if (x(i) .lt. 0) return 1\n      enddo\n!Vexnor$ install unroll (i) region end\n",
+       {"リージョン un" + returns + "if (x(i) .lt. 0) return 1] Line = 7"}},
+      {"LabelledReturnInABlockIf",
+       "!Vexnor$ dynamic define region start\n      x(1) = 1\n      if (n .gt. 0) then\n"
+       "   10 return\n      endif\n!Vexnor$ dynamic define region end\n",
+       {"リージョン 1" + returns + "10 return] Line = 6"}},
+      {"ANestedRegionReportsItsOwn",
+       "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+       "!Vexnor$ install select region start\n!Vexnor$ name inner\n      return\n"
+       "!Vexnor$ install select region end\n      return\n!Vexnor$ static select region end\n",
+       {"リージョン outer" + returns + "return] Line = 9", "リージョン inner" + returns + "return] Line = 7"}},
+      {"Entry", REGION("      x(1) = 1\n      entry t(n, x)\n      x(2) = 2\n"),
+       {"リージョン 1" + entry + "entry t(n, x)] Line = 5"}},
+      // RETURN and ENTRY outside any region, and STOP inside one, are
+      // translated as they are.
+      {"AroundTheRegion",
+       "      if (n .lt. 3) return\n" REGION("      if (n .gt. 9) stop\n"
+                                           "      if (n .gt. 5) then\n        stop 1\n      endif\n")
+       "      return 1\n      entry t(n, x)\n      return\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    TRegions r("      subroutine s(n, x, *)\n      real x(n)\n" + c.Source + "      end\n");
+    EXPECT_EQ(r.Errors(), c.Errors) << c.Name;
+  }
 }
 
 // The call site of a region hands its unit's problem size N to the
