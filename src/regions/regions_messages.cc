@@ -36,6 +36,8 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"RegionEndWithoutStart", RegionEndWithoutStart(s, d)},
       {"RegionAcrossBlocks", RegionAcrossBlocks(s, d)},
       {"RegionAcrossUnits", RegionAcrossUnits(s, d)},
+      {"DynPefThisWithoutRegion", DynPefThisWithoutRegion(s, s, d)},
+      {"DynPefThisInOtherUnit", DynPefThisInOtherUnit(s, s, d)},
       {"SystemVariableOutside", SystemVariableOutside(s, d, d, s)},
       {"UnknownSystemVariable", UnknownSystemVariable(s, s)},
       {"StartSizeAboveEndSize", StartSizeAboveEndSize(d, d)},
@@ -159,6 +161,20 @@ std::string RegionAcrossBlocks(const std::string& directive, int32_t line) {
 std::string RegionAcrossUnits(const std::string& directive, int32_t line) {
   return Sjis("リージョンがプログラム単位の END をまたいでいます。 [") + directive +
          "] Line = " + std::to_string(line);
+}
+
+std::string DynPefThisWithoutRegion(const std::string& name, const std::string& directive,
+                                    int32_t line) {
+  return Sjis("Vexnor_DynPefThis の名前 ") + name +
+         Sjis(" の dynamic リージョンがありません。 [") + directive + "] Line = " +
+         std::to_string(line);
+}
+
+std::string DynPefThisInOtherUnit(const std::string& name, const std::string& directive,
+                                  int32_t line) {
+  return Sjis("Vexnor_DynPefThis がリージョン ") + name +
+         Sjis(" と別のプログラム単位にあります。リージョンと同じプログラム単位に置いてください。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,

@@ -44,6 +44,12 @@ std::string NotATuningKindAtEnd(const std::string& directive, int32_t line);
 std::string RegionEndWithoutStart(const std::string& directive, int32_t line);
 std::string RegionAcrossBlocks(const std::string& directive, int32_t line);
 std::string RegionAcrossUnits(const std::string& directive, int32_t line);
+// A Vexnor_DynPefThis directive that names no dynamic region, or one of
+// another program unit; the directive line with its line number.
+std::string DynPefThisWithoutRegion(const std::string& name, const std::string& directive,
+                                    int32_t line);
+std::string DynPefThisInOtherUnit(const std::string& name, const std::string& directive,
+                                  int32_t line);
 // System variables outside the values the generated code works with.
 std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,
                                   const std::string& statement);

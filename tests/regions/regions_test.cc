@@ -762,6 +762,55 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
   }
 }
 
+// Vexnor_DynPefThis writes the parameter call of the dynamic region it
+// names at its own place, with the N and the case variable of the region's
+// unit: it must name a dynamic region, in its own scoping unit. Texts in
+// UTF-8.
+TEST(Regions, DynPefThisNamesADynamicRegionOfItsOwnUnit) {
+  const std::string step =
+      "!Vexnor$ dynamic select region start\n!Vexnor$ name step\n      x = 2 * x\n"
+      "!Vexnor$ dynamic select region end\n";
+  const std::string otherUnit =
+      "Vexnor_DynPefThis がリージョン step と別のプログラム単位にあります。"
+      "リージョンと同じプログラム単位に置いてください。 [!Vexnor$ Vexnor_DynPefThis (step)] Line = ";
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"InTheCallingProgram",
+       "      program p\n!Vexnor$ Vexnor_DynPefThis (step)\n      call s(x)\n      end\n"
+       "      subroutine s(x)\n" + step + "      end\n",
+       {otherUnit + "2"}},
+      {"BeforeTheRegionsHeading",
+       "      program p\n      end\n!Vexnor$ Vexnor_DynPefThis (step)\n"
+       "      subroutine s(x)\n" + step + "      end\n",
+       {otherUnit + "3"}},
+      {"InAnotherModuleProcedure",
+       "      module m\n      contains\n      subroutine a(x)\n"
+       "!Vexnor$ Vexnor_DynPefThis (step)\n      call s(x)\n      end subroutine\n"
+       "      subroutine s(x)\n" + step + "      end subroutine\n      end module\n",
+       {otherUnit + "4"}},
+      {"Misspelt",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis (stpe)\n" + step + "      end\n",
+       {"Vexnor_DynPefThis の名前 stpe の dynamic リージョンがありません。 "
+        "[!Vexnor$ Vexnor_DynPefThis (stpe)] Line = 2"}},
+      {"AStaticRegion",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis (st)\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name st\n      x = 1\n"
+       "!Vexnor$ static select region end\n      end\n",
+       {"Vexnor_DynPefThis の名前 st の dynamic リージョンがありません。 "
+        "[!Vexnor$ Vexnor_DynPefThis (st)] Line = 2"}},
+      {"BeforeAndAfterInItsUnit",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis ('STEP')\n      do i = 1, 3\n" + step +
+           "      enddo\n!Vexnor$ Vexnor_DynPefThis (step)\n      end\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TRegions(c.Source).Errors(), c.Errors) << c.Name;
+  }
+}
+
 // The call site of a region hands its unit's problem size N to the
 // lookup: under IMPLICIT NONE a unit must declare N, unless its names may
 // come from a module or another include file.
