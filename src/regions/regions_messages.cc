@@ -20,6 +20,7 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"NestedInUnroll", NestedInUnroll()},
       {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
       {"DummyProcedure", DummyProcedure(s, s)},
+      {"StatementFunction", StatementFunction(s, s)},
       {"ReturnInRegion", ReturnInRegion(s, s, d)},
       {"EntryInRegion", EntryInRegion(s, s, d)},
       {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
@@ -84,6 +85,13 @@ std::string DummyProcedure(const std::string& name, const std::string& statement
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
          "]";
+}
+
+std::string StatementFunction(const std::string& name, const std::string& statement) {
+  return Sjis("文関数 ") + name +
+         Sjis(" はリージョンの中で使えません。値をリージョンの外で計算するか、"
+              "リージョンの中に式を書き下してください。 [") +
+         statement + "]";
 }
 
 std::string ReturnInRegion(const std::string& region, const std::string& statement, int32_t line) {

@@ -22,6 +22,8 @@ std::string NestedInUnroll();
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
 std::string ProblemSizeUndeclared(const std::string& region);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
+// A statement function of the unit used in a region.
+std::string StatementFunction(const std::string& name, const std::string& statement);
 // A RETURN or ENTRY statement inside a region, whose statements move into
 // generated routines; the statement in brackets with the line it ends on.
 std::string ReturnInRegion(const std::string& region, const std::string& statement, int32_t line);

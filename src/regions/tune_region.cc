@@ -94,27 +94,34 @@ TScript* TTuneRegion::ScriptAt(int32_t i) const {
   return (*TokenList)[static_cast<size_t>(i)]->Script.get();
 }
 
-// A procedure the unit receives as an argument (EXTERNAL f with f a dummy
-// argument) cannot be passed on to the generated routines: their copies of
-// the region would call a global procedure of that name instead. A CALL
-// names it without a variable record, so its name is looked up among the
-// unit's dummy procedures.
-void TTuneRegion::CheckDummyProcedures() {
+// Procedures of the unit that the generated routines cannot reach. One the
+// unit receives as an argument (EXTERNAL f with f a dummy argument) cannot
+// be passed on to them: their copies of the region would call a global
+// procedure of that name instead. A CALL names it without a variable
+// record, so its name is looked up among the unit's dummy procedures. A
+// statement function's definition stays in the unit: the copies would call
+// an external function of that name.
+void TTuneRegion::CheckUnitProcedures() {
   auto isDummyProcedure = [](const TValData& var) {
     return var.IsArgument && var.IsArray && var.DimCount == 0;
   };
   const TTokenList& list = *TokenList;
   const auto& dummies = index_->DummyProcedures(list[static_cast<size_t>(StartIndex)]->Unit);
   std::unordered_set<const TValData*> reported;
-  for (int32_t i = StartIndex; i < EndIndex && !dummies.empty(); ++i) {
+  for (int32_t i = StartIndex; i < EndIndex; ++i) {
     const TValData* var = list[static_cast<size_t>(i)]->Var;
-    if (var == nullptr && i > 0 && list[static_cast<size_t>(i - 1)]->Kind == KwCall) {
+    if (var == nullptr && !dummies.empty() && i > 0 &&
+        list[static_cast<size_t>(i - 1)]->Kind == KwCall) {
       auto found = dummies.find(UpperAscii(list[static_cast<size_t>(i)]->Text));
       var = found != dummies.end() ? found->second : nullptr;
     }
-    if (var != nullptr && isDummyProcedure(*var) && reported.insert(var).second) {
-      ReportError(regions_messages::DummyProcedure(var->Name, StatementSource(list, i)));
+    if (var == nullptr || (!isDummyProcedure(*var) && !var->IsStatementFunction) ||
+        !reported.insert(var).second) {
+      continue;
     }
+    const std::string statement = StatementSource(list, i);
+    ReportError(var->IsStatementFunction ? regions_messages::StatementFunction(var->Name, statement)
+                                         : regions_messages::DummyProcedure(var->Name, statement));
   }
 }
 
@@ -352,7 +359,7 @@ bool TTuneRegion::WalkGeneral() {
     }
   }
   CollectRegionVars(*this, *index_);
-  CheckDummyProcedures();
+  CheckUnitProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   CheckUnitStatements();
@@ -488,7 +495,7 @@ bool TTuneRegion::WalkUnroll() {
     }
   }
   CollectRegionVars(*this, *index_);
-  CheckDummyProcedures();
+  CheckUnitProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
   CheckUnitStatements();

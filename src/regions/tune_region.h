@@ -132,7 +132,7 @@ class TTuneRegion : public TVariedList {
   void CheckSampledPoints();
   void RemoveVariedNames();
   void MarkBoundVariables();
-  void CheckDummyProcedures();
+  void CheckUnitProcedures();
   void CheckAllocatedArguments();
   void CheckLabelsReferencedFromOutside();
   void CheckUnitStatements();

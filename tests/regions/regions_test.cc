@@ -711,6 +711,22 @@ TEST(Regions, DummyProceduresInARegionAreReported) {
   EXPECT_EQ(elsewhere.Reporter.Errors, 0);
 }
 
+// A statement function's definition stays in its unit, and the generated
+// routines would call an external function of its name instead.
+TEST(Regions, StatementFunctionsInARegionAreReported) {
+  const std::string unit =
+      "      subroutine s(n, x)\n      double precision x(n), f, t, y\n      f(t) = t * t\n";
+  TRegions used(unit + REGION("      do i = 1, n\n        x(i) = f(x(i)) + f(1d0)\n      enddo\n") +
+                "      end\n");
+  EXPECT_EQ(used.Errors(), std::vector<std::string>{"文関数 f はリージョンの中で使えません。"
+                                                    "値をリージョンの外で計算するか、"
+                                                    "リージョンの中に式を書き下してください。 "
+                                                    "[x(i) = f(x(i)) + f(1d0)]"});
+  // Its value taken before the region is what the message asks for.
+  TRegions outside(unit + "      y = f(x(1))\n" + REGION("      x(1) = y\n") + "      end\n");
+  EXPECT_EQ(outside.Errors(), std::vector<std::string>{});
+}
+
 // The statements of a region move into generated routines: a RETURN there
 // would leave only them and let the unit run on after the region, and an
 // ENTRY there would be no entry of the unit. The source goes between
