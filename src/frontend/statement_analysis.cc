@@ -238,8 +238,8 @@ bool TDeclarationAnalyser::DefinesStatementFunction(int32_t i, int32_t b) const 
     }
   }
   const TValData* var = names_.Find(list_[i]->Text);
-  if (var != nullptr && (var->DimStart >= 0 || var->DimCount > 0 || var->IsArgument ||
-                         var->IsParameter)) {
+  if (var != nullptr &&
+      (var->DimStart >= 0 || var->DimCount > 0 || var->IsArgument || var->IsParameter)) {
     return false;
   }
   return !foreignNames_ || (var != nullptr && var->TypeDeclared);

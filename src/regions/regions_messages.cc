@@ -173,9 +173,8 @@ std::string RegionAcrossUnits(const std::string& directive, int32_t line) {
 
 std::string DynPefThisWithoutRegion(const std::string& name, const std::string& directive,
                                     int32_t line) {
-  return Sjis("Vexnor_DynPefThis の名前 ") + name +
-         Sjis(" の dynamic リージョンがありません。 [") + directive + "] Line = " +
-         std::to_string(line);
+  return Sjis("Vexnor_DynPefThis の名前 ") + name + Sjis(" の dynamic リージョンがありません。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 std::string DynPefThisInOtherUnit(const std::string& name, const std::string& directive,

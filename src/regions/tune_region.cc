@@ -238,8 +238,7 @@ void TTuneRegion::CheckUnitStatements() {
       const TToken& record = *list[static_cast<size_t>(action)];
       const int32_t line = list[static_cast<size_t>(b)]->Line;  // where the statement ends
       if (record.Kind == KwReturn && record.Var == nullptr) {
-        ReportError(
-            regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
+        ReportError(regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
       } else if (action == s && record.Kind == Word && SameText(record.Text, "ENTRY") &&
                  action + 1 < b && list[static_cast<size_t>(action + 1)]->Kind == Word) {
         ReportError(regions_messages::EntryInRegion(Name, StatementSource(list, a), line));

@@ -343,14 +343,16 @@ TEST(Declarations, StatementFunctionsAreTheDefinitionsOfTheSpecificationPart) {
        "      g = f(y, 1.0)\n      end\n",
        0, true},
       {"InTheNextUnit",
-       "      subroutine s\n      x = 1\n      end\n      subroutine t\n      f(a) = a\n      end\n",
+       "      subroutine s\n      x = 1\n      end\n"
+       "      subroutine t\n      f(a) = a\n      end\n",
        1, true},
       {"InAnInternalProcedure",
        "      program p\n      x = 1\n      contains\n      function g(y)\n      f(a) = a\n"
        "      g = f(y)\n      end function\n      end program\n",
        0, true},
       {"DeclaredBesideAModule",
-       "      subroutine s(y)\n      use m\n      real f\n      f(t) = t\n      y = f(y)\n      end\n",
+       "      subroutine s(y)\n      use m\n      real f\n"
+       "      f(t) = t\n      y = f(y)\n      end\n",
        0, true},
       {"AnArray", "      subroutine s(n)\n      real f(10)\n      f(n) = 1\n      end\n", 0, false},
       {"AfterAnAssignment", "      subroutine s(n)\n      x = 1\n      f(n) = 2\n      end\n", 0,

@@ -761,7 +761,8 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
        "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
        "!Vexnor$ install select region start\n!Vexnor$ name inner\n      return\n"
        "!Vexnor$ install select region end\n      return\n!Vexnor$ static select region end\n",
-       {"リージョン outer" + returns + "return] Line = 9", "リージョン inner" + returns + "return] Line = 7"}},
+       {"リージョン outer" + returns + "return] Line = 9",
+        "リージョン inner" + returns + "return] Line = 7"}},
       {"Entry", REGION("      x(1) = 1\n      entry t(n, x)\n      x(2) = 2\n"),
        {"リージョン 1" + entry + "entry t(n, x)] Line = 5"}},
       // RETURN and ENTRY outside any region, and STOP inside one, are
