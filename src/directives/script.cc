@@ -38,6 +38,18 @@ std::string MarkText(DirectiveMark mark) {
 
 void TScriptDeleter::operator()(TScript* script) const { delete script; }
 
+std::string DynPefThisName(const TScript& script) {
+  std::string name;
+  if (script.Params && !script.Params->empty()) {
+    for (char c : (*script.Params)[0]->Name) {
+      if (c != '"' && c != '\'') {
+        name += c;
+      }
+    }
+  }
+  return name;
+}
+
 // Shape: kind=K region=R mark=M params=(a#1,b#2) words=w0|w1 fit=F order=O
 // sampled=(1,2,3), "null" for a list that was never made, and " cut" at the
 // end when the sampled list was cut.

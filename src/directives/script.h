@@ -82,3 +82,7 @@ class TScript {
   // counts, words and fitting fields, for tests and debugging.
   std::string Dump() const;
 };
+
+// The region a Vexnor_DynPefThis directive names: its parameter without
+// quote characters; empty when it has none.
+std::string DynPefThisName(const TScript& script);

@@ -87,6 +87,14 @@ class TDeclarationAnalyser {
   bool AnalyseWordStatement(int32_t i, int32_t b);
   void AnalysePrefixedStatement(int32_t i, int32_t b);
   void EndUnit();
+  // A program unit, interface body or type definition opens: its
+  // specification part begins.
+  void OpenScope() {
+    ++unitDepth_;
+    specificationPart_ = true;
+  }
+  bool IsSpecificationStatement(int32_t i, int32_t b) const;
+  bool DefinesStatementFunction(int32_t i, int32_t b) const;
   void EndBlock() { --blockDepth_; }
   void AnalyseAssignStatement(int32_t i, int32_t b);
   void AnalyseCommon(int32_t i, int32_t b);
@@ -152,4 +160,9 @@ class TDeclarationAnalyser {
   std::vector<TOpenLoop> loops_;  // the DO loops open at the current statement
   std::vector<int32_t> closedHere_;  // the labelled loops the current statement ends
   bool saveAll_ = false;          // the unit has a SAVE statement without a list
+  // No executable statement of the current scoping unit has been met yet.
+  bool specificationPart_ = true;
+  // The unit may take names from elsewhere: a USE statement, or an INCLUDE
+  // of a file other than the shared include file.
+  bool foreignNames_ = false;
 };

@@ -236,7 +236,7 @@ void TDeclarationAnalyser::MarkPersistent(int32_t r) {
 // that RESULT (r) names.
 void TDeclarationAnalyser::AnalyseTypedFunction(int32_t i, int32_t function, int32_t b) {
   AnalyseHeader(function, b);
-  ++unitDepth_;
+  OpenScope();
   int32_t result = function + 1;
   if (!IsNameRecord(result)) {
     return;

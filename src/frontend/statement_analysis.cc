@@ -141,14 +141,108 @@ void TDeclarationAnalyser::AnalyseStatement(int32_t a, int32_t b) {
   if (i >= b) {
     return;
   }
+  const bool sharedInclude =
+      TextIs(i + 1, "'VEXNORSCRIPT.H'") || TextIs(i + 1, "\"VEXNORSCRIPT.H\"");
+  if (KindAt(i) == KwUse || (KindAt(i) == KwInclude && !sharedInclude)) {
+    foreignNames_ = true;
+  }
+  bool statementFunction = false;
+  if (specificationPart_ && !IsSpecificationStatement(i, b)) {
+    statementFunction = DefinesStatementFunction(i, b);
+    specificationPart_ = statementFunction;
+  }
   if (IsKeywordAssignment(i, b)) {
     AnalyseAssignment(i, b);
-    return;
+  } else if (!AnalyseScopeStatement(i, b) && !AnalyseBlockStatement(i, b)) {
+    AnalyseOtherStatement(i, b);
   }
-  if (AnalyseScopeStatement(i, b) || AnalyseBlockStatement(i, b)) {
-    return;
+  if (statementFunction) {
+    names_.Find(list_[i]->Text)->IsStatementFunction = true;
   }
-  AnalyseOtherStatement(i, b);
+}
+
+// Statements that may stand among the specification statements of a unit
+// (a statement function definition aside): declarations, headings, the
+// ends of definitions, FORMAT, DATA, ENTRY.
+bool TDeclarationAnalyser::IsSpecificationStatement(int32_t i, int32_t b) const {
+  const int32_t kind = KindAt(i);
+  if (IsKeywordAssignment(i, b)) {
+    return false;
+  }
+  if (IsTypeKeyword(kind)) {
+    return true;
+  }
+  switch (kind) {
+    case KwProgram:
+    case KwSubroutine:
+    case KwFunction:
+    case KwModule:
+    case KwInterface:
+    case KwContains:
+    case KwUse:
+    case KwInclude:
+    case KwCommon:
+    case KwImplicit:
+    case KwType:
+    case KwNamelist:
+    case KwAllocatable:
+    case KwPointer:
+    case KwTarget:
+    case KwSave:
+    case KwPrivate:
+    case KwPublic:
+    case KwExternal:
+    case KwIntrinsic:
+    case KwIntent:
+    case KwOptional:
+    case KwData:
+    case KwDimension:
+    case KwParameter:
+    case KwFormat:
+    case KwEnd:
+      return true;
+    case Word: {
+      int32_t next = i + 1;
+      if (KindAt(next) == LParen) {
+        next = MatchParen(next, b) + 1;
+      }
+      if (KindAt(next) == Assign) {
+        return false;
+      }
+      const TWordStatement word = ClassifyWord(UpperAscii(list_[i]->Text));
+      return word != TWordStatement::Assignment && word != TWordStatement::AssignLabel &&
+             word != TWordStatement::OpensSelect && word != TWordStatement::ReadsNames &&
+             word != TWordStatement::Block;
+    }
+    default:
+      return false;
+  }
+}
+
+// A statement function definition, f(x, y) = expression: in the
+// specification part, a name that is no declared array with a list of
+// names. In a unit that may take names from elsewhere the name must be
+// declared here too, as an array of a module or include file is not known.
+bool TDeclarationAnalyser::DefinesStatementFunction(int32_t i, int32_t b) const {
+  if (KindAt(i) != Word || !IsNameRecord(i) || KindAt(i + 1) != LParen) {
+    return false;
+  }
+  const int32_t close = MatchParen(i + 1, b);
+  if (KindAt(close + 1) != Assign) {
+    return false;
+  }
+  for (int32_t r = i + 2; r < close; ++r) {
+    const bool name = (r - i) % 2 == 0;
+    if (name ? !IsNameRecord(r) : KindAt(r) != Comma) {
+      return false;
+    }
+  }
+  const TValData* var = names_.Find(list_[i]->Text);
+  if (var != nullptr &&
+      (var->DimStart >= 0 || var->DimCount > 0 || var->IsArgument || var->IsParameter)) {
+    return false;
+  }
+  return !foreignNames_ || (var != nullptr && var->TypeDeclared);
 }
 
 // A keyword used as a variable name: type = 1, data(i) = 2.
@@ -174,22 +268,22 @@ bool TDeclarationAnalyser::AnalyseScopeStatement(int32_t i, int32_t b) {
       if (KindAt(i + 1) == LParen) {
         AnalyseDeclaration(i, b);
       } else if (!TextIs(i + 1, "IS")) {
-        ++unitDepth_;
+        OpenScope();
       }
       return true;
     case KwProgram:
     case KwInterface:
-      ++unitDepth_;
+      OpenScope();
       return true;
     case KwModule:
       if (!TextIs(i + 1, "PROCEDURE")) {
-        ++unitDepth_;
+        OpenScope();
       }
       return true;
     case KwSubroutine:
     case KwFunction:
       AnalyseHeader(i, b);
-      ++unitDepth_;
+      OpenScope();
       return true;
     case KwEnd:
       switch (ClassifyEnd(list_, i)) {
@@ -356,6 +450,8 @@ void TDeclarationAnalyser::EndUnit() {
       saveAll_ = false;
     }
     names_.NextUnit();
+    specificationPart_ = true;
+    foreignNames_ = false;
     blockDepth_ = 0;
     loops_.clear();  // labels belong to their unit
   }
@@ -384,16 +480,16 @@ bool TDeclarationAnalyser::AnalyseWordStatement(int32_t i, int32_t b) {
       EndUnit();
       break;
     case TWordStatement::OpensUnit:
-      ++unitDepth_;
+      OpenScope();
       break;
     case TWordStatement::Block:
       if (TextIs(i + 1, "DATA")) {
-        ++unitDepth_;
+        OpenScope();
       }
       break;
     case TWordStatement::AbstractInterface:
       if (KindAt(i + 1) == KwInterface) {
-        ++unitDepth_;
+        OpenScope();
       }
       break;
     case TWordStatement::Prefix:
@@ -437,7 +533,7 @@ void TDeclarationAnalyser::AnalysePrefixedStatement(int32_t i, int32_t b) {
     int32_t kind = KindAt(r);
     if (kind == KwSubroutine || kind == KwFunction) {
       AnalyseHeader(r, b);
-      ++unitDepth_;
+      OpenScope();
       return;
     }
     if (IsTypeKeyword(kind)) {

@@ -69,6 +69,9 @@ std::string Dump(const TValData& var) {
   if (var.IsExternal) {
     out += " external";
   }
+  if (var.IsStatementFunction) {
+    out += " statement-function";
+  }
   out += " decl=" + std::to_string(var.DeclIndex) + " type=[" + std::to_string(var.TypeStart) +
          "," + std::to_string(var.TypeEnd) + ")";
   if (var.DimStart >= 0) {

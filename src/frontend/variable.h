@@ -71,6 +71,9 @@ class TValData {
   // Named in an EXTERNAL statement: a procedure of another unit, which a
   // generated routine that refers to it declares EXTERNAL too.
   bool IsExternal = false;
+  // A statement function of the unit (F(X) = X * X among its specification
+  // statements): its definition exists only in the unit.
+  bool IsStatementFunction = false;
 };
 
 using TValList = std::vector<std::unique_ptr<TValData>>;

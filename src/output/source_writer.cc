@@ -186,20 +186,13 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       continue;
     }
     if (script->Kind == DirectiveKind::DynPefThis) {
-      if (script->Params && !script->Params->empty()) {
-        std::string name;
-        for (char c : (*script->Params)[0]->Name) {
-          if (c != '"' && c != '\'') {
-            name += c;
-          }
+      const std::string name = DynPefThisName(*script);
+      for (const auto& region : regions) {
+        if (name.empty() || !SameText(region->Name, name)) {
+          continue;
         }
-        for (const auto& region : regions) {
-          if (!SameText(region->Name, name)) {
-            continue;
-          }
-          dynPefThis.insert(region.get());
-          WriteCallSite(*region, context, "", CallSiteParameterOnly, w);
-        }
+        dynPefThis.insert(region.get());
+        WriteCallSite(*region, context, "", CallSiteParameterOnly, w);
       }
     } else if (script->Kind == DirectiveKind::Statement) {
       std::string indent;

@@ -2,6 +2,7 @@
 #include "regions/pass4.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "directives/directive_parser.h"
@@ -24,7 +25,13 @@ struct TScopeFacts {
   // Names may come from elsewhere: a USE statement, or an INCLUDE of a file
   // other than the shared include file.
   bool ForeignNames = false;
+  // The unit's heading record (PROGRAM, SUBROUTINE, FUNCTION, MODULE); -1
+  // for a main program without one.
+  int32_t Heading = -1;
 };
+
+// A scoping unit: the program unit's number and the heading record.
+using TScope = std::pair<int32_t, int32_t>;
 
 bool IsUnitHeading(TokenKind kind) {
   return kind == KwProgram || kind == KwSubroutine || kind == KwFunction || kind == KwModule;
@@ -49,6 +56,7 @@ class TScopeWalk {
     }
     if (IsUnitHeading(record.Kind)) {
       levels_[depth + 1] = depth >= 1 ? levels_[depth] : TScopeFacts{};
+      levels_[depth + 1].Heading = static_cast<int32_t>(i);
     } else if (record.Kind == KwImplicit && SameText(NextText(i), "NONE")) {
       levels_[depth].ImplicitNone = true;
     } else if (record.Kind == KwUse ||
@@ -62,6 +70,8 @@ class TScopeWalk {
     return levels_[std::min(depth, levels_.size() - 1)];
   }
 
+  TScope ScopeOf(size_t i) const { return {list_[i]->Unit, At(i).Heading}; }
+
  private:
   std::string NextText(size_t i) const { return i + 1 < list_.size() ? list_[i + 1]->Text : ""; }
 
@@ -73,6 +83,44 @@ class TScopeWalk {
   int32_t unit_ = -1;
   std::vector<TScopeFacts> levels_ = std::vector<TScopeFacts>(1);
 };
+
+// A Vexnor_DynPefThis directive writes the parameter call of the dynamic
+// region it names at its own place; that call uses the problem size N and
+// the case variable of the region's scoping unit, so the two must share
+// it. A name of no dynamic region would be dropped.
+void CheckDynPefThis(const TTokenList& list,
+                     const std::vector<std::pair<size_t, TScope>>& directives,
+                     const std::vector<std::pair<const TTuneRegion*, TScope>>& regions,
+                     TReporter& reporter) {
+  // By upper-case name: the scope of the dynamic regions of that name, and
+  // whether they stand in more than one.
+  struct TNamed {
+    TScope Scope;
+    bool Mixed = false;
+  };
+  std::unordered_map<std::string, TNamed> dynamic;
+  for (const auto& [region, scope] : regions) {
+    if (region->TuneKind == TuneKind::Dynamic) {
+      auto entry = dynamic.emplace(UpperAscii(region->Name), TNamed{scope});
+      entry.first->second.Mixed = entry.first->second.Mixed || entry.first->second.Scope != scope;
+    }
+  }
+  for (const auto& [i, scope] : directives) {
+    const TToken& record = *list[i];
+    const std::string name = DynPefThisName(*record.Script);
+    if (name.empty()) {
+      continue;  // the directive's form is reported
+    }
+    auto found = dynamic.find(UpperAscii(name));
+    if (found == dynamic.end()) {
+      reporter.ReportError(regions_messages::DynPefThisWithoutRegion(name, record.Script->Text,
+                                                                     DirectiveLine(record)));
+    } else if (found->second.Mixed || found->second.Scope != scope) {
+      reporter.ReportError(regions_messages::DynPefThisInOtherUnit(name, record.Script->Text,
+                                                                   DirectiveLine(record)));
+    }
+  }
+}
 
 }  // namespace
 
@@ -89,6 +137,9 @@ void TPass4::Run() {
   // The sub regions open inside a setup block, the block's own included:
   // its statement lines are statements of the tuning driver, not settings.
   int32_t setupDepth = 0;
+  // The Vexnor_DynPefThis directives and the regions, with their scopes.
+  std::vector<std::pair<size_t, TScope>> dynPefThis;
+  std::vector<std::pair<const TTuneRegion*, TScope>> placed;
   for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
     scopes.Step(i);
     TScript* script = TokenList[i]->Script.get();
@@ -124,10 +175,14 @@ void TPass4::Run() {
         Reporter.ReportError(regions_messages::ProblemSizeUndeclared(region.Name));
       }
       reach = std::max(reach, region.EndIndex);
+      placed.emplace_back(&region, scopes.ScopeOf(i));
     } else if (script->Mark == DirectiveMark::RegionEnd) {
       CheckRegionEnd(index, static_cast<int32_t>(i));
+    } else if (script->Kind == DirectiveKind::DynPefThis) {
+      dynPefThis.emplace_back(i, scopes.ScopeOf(i));
     }
   }
+  CheckDynPefThis(TokenList, dynPefThis, placed, Reporter);
   CheckTuningSizes();
   SortRegions();
 }

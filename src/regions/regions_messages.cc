@@ -20,6 +20,9 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"NestedInUnroll", NestedInUnroll()},
       {"LabelReferencedFromOutside", LabelReferencedFromOutside(s, s)},
       {"DummyProcedure", DummyProcedure(s, s)},
+      {"StatementFunction", StatementFunction(s, s)},
+      {"ReturnInRegion", ReturnInRegion(s, s, d)},
+      {"EntryInRegion", EntryInRegion(s, s, d)},
       {"ProblemSizeUndeclared", ProblemSizeUndeclared(s)},
       {"AllocatesPassedArray", AllocatesPassedArray(s, s)},
       {"NotATuningKind", NotATuningKind(s)},
@@ -34,6 +37,8 @@ std::vector<platform::TMessageTemplate> Templates() {
       {"RegionEndWithoutStart", RegionEndWithoutStart(s, d)},
       {"RegionAcrossBlocks", RegionAcrossBlocks(s, d)},
       {"RegionAcrossUnits", RegionAcrossUnits(s, d)},
+      {"DynPefThisWithoutRegion", DynPefThisWithoutRegion(s, s, d)},
+      {"DynPefThisInOtherUnit", DynPefThisInOtherUnit(s, s, d)},
       {"SystemVariableOutside", SystemVariableOutside(s, d, d, s)},
       {"UnknownSystemVariable", UnknownSystemVariable(s, s)},
       {"StartSizeAboveEndSize", StartSizeAboveEndSize(d, d)},
@@ -80,6 +85,27 @@ std::string DummyProcedure(const std::string& name, const std::string& statement
   return Sjis("仮引数の手続き ") + name +
          Sjis(" はリージョンの中で使えません。リージョンの外で呼び出してください。 [") + statement +
          "]";
+}
+
+std::string StatementFunction(const std::string& name, const std::string& statement) {
+  return Sjis("文関数 ") + name +
+         Sjis(" はリージョンの中で使えません。値をリージョンの外で計算するか、"
+              "リージョンの中に式を書き下してください。 [") +
+         statement + "]";
+}
+
+std::string ReturnInRegion(const std::string& region, const std::string& statement, int32_t line) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の中の RETURN 文は、生成されるルーチンから戻るだけで、プログラム単位からは戻りません。"
+              "RETURN をリージョンの外に移してください。 [") +
+         statement + "] Line = " + std::to_string(line);
+}
+
+std::string EntryInRegion(const std::string& region, const std::string& statement, int32_t line) {
+  return Sjis("リージョン ") + region +
+         Sjis(" の中の ENTRY 文は、生成されるルーチンに移るため、プログラム単位の入口になりません。"
+              "ENTRY をリージョンの外に移してください。 [") +
+         statement + "] Line = " + std::to_string(line);
 }
 
 std::string AllocatesPassedArray(const std::string& name, const std::string& statement) {
@@ -143,6 +169,19 @@ std::string RegionAcrossBlocks(const std::string& directive, int32_t line) {
 std::string RegionAcrossUnits(const std::string& directive, int32_t line) {
   return Sjis("リージョンがプログラム単位の END をまたいでいます。 [") + directive +
          "] Line = " + std::to_string(line);
+}
+
+std::string DynPefThisWithoutRegion(const std::string& name, const std::string& directive,
+                                    int32_t line) {
+  return Sjis("Vexnor_DynPefThis の名前 ") + name + Sjis(" の dynamic リージョンがありません。 [") +
+         directive + "] Line = " + std::to_string(line);
+}
+
+std::string DynPefThisInOtherUnit(const std::string& name, const std::string& directive,
+                                  int32_t line) {
+  return Sjis("Vexnor_DynPefThis がリージョン ") + name +
+         Sjis(" と別のプログラム単位にあります。リージョンと同じプログラム単位に置いてください。 [") +
+         directive + "] Line = " + std::to_string(line);
 }
 
 std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,

@@ -22,6 +22,12 @@ std::string NestedInUnroll();
 std::string LabelReferencedFromOutside(const std::string& label, const std::string& statement);
 std::string ProblemSizeUndeclared(const std::string& region);
 std::string DummyProcedure(const std::string& name, const std::string& statement);
+// A statement function of the unit used in a region.
+std::string StatementFunction(const std::string& name, const std::string& statement);
+// A RETURN or ENTRY statement inside a region, whose statements move into
+// generated routines; the statement in brackets with the line it ends on.
+std::string ReturnInRegion(const std::string& region, const std::string& statement, int32_t line);
+std::string EntryInRegion(const std::string& region, const std::string& statement, int32_t line);
 
 // A passed array of open shape that the region allocates or deallocates:
 // the generated routines receive it with fixed bounds.
@@ -40,6 +46,12 @@ std::string NotATuningKindAtEnd(const std::string& directive, int32_t line);
 std::string RegionEndWithoutStart(const std::string& directive, int32_t line);
 std::string RegionAcrossBlocks(const std::string& directive, int32_t line);
 std::string RegionAcrossUnits(const std::string& directive, int32_t line);
+// A Vexnor_DynPefThis directive that names no dynamic region, or one of
+// another program unit; the directive line with its line number.
+std::string DynPefThisWithoutRegion(const std::string& name, const std::string& directive,
+                                    int32_t line);
+std::string DynPefThisInOtherUnit(const std::string& name, const std::string& directive,
+                                  int32_t line);
 // System variables outside the values the generated code works with.
 std::string SystemVariableOutside(const std::string& name, int32_t low, int32_t high,
                                   const std::string& statement);

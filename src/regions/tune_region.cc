@@ -94,27 +94,34 @@ TScript* TTuneRegion::ScriptAt(int32_t i) const {
   return (*TokenList)[static_cast<size_t>(i)]->Script.get();
 }
 
-// A procedure the unit receives as an argument (EXTERNAL f with f a dummy
-// argument) cannot be passed on to the generated routines: their copies of
-// the region would call a global procedure of that name instead. A CALL
-// names it without a variable record, so its name is looked up among the
-// unit's dummy procedures.
-void TTuneRegion::CheckDummyProcedures() {
+// Procedures of the unit that the generated routines cannot reach. One the
+// unit receives as an argument (EXTERNAL f with f a dummy argument) cannot
+// be passed on to them: their copies of the region would call a global
+// procedure of that name instead. A CALL names it without a variable
+// record, so its name is looked up among the unit's dummy procedures. A
+// statement function's definition stays in the unit: the copies would call
+// an external function of that name.
+void TTuneRegion::CheckUnitProcedures() {
   auto isDummyProcedure = [](const TValData& var) {
     return var.IsArgument && var.IsArray && var.DimCount == 0;
   };
   const TTokenList& list = *TokenList;
   const auto& dummies = index_->DummyProcedures(list[static_cast<size_t>(StartIndex)]->Unit);
   std::unordered_set<const TValData*> reported;
-  for (int32_t i = StartIndex; i < EndIndex && !dummies.empty(); ++i) {
+  for (int32_t i = StartIndex; i < EndIndex; ++i) {
     const TValData* var = list[static_cast<size_t>(i)]->Var;
-    if (var == nullptr && i > 0 && list[static_cast<size_t>(i - 1)]->Kind == KwCall) {
+    if (var == nullptr && !dummies.empty() && i > 0 &&
+        list[static_cast<size_t>(i - 1)]->Kind == KwCall) {
       auto found = dummies.find(UpperAscii(list[static_cast<size_t>(i)]->Text));
       var = found != dummies.end() ? found->second : nullptr;
     }
-    if (var != nullptr && isDummyProcedure(*var) && reported.insert(var).second) {
-      ReportError(regions_messages::DummyProcedure(var->Name, StatementSource(list, i)));
+    if (var == nullptr || (!isDummyProcedure(*var) && !var->IsStatementFunction) ||
+        !reported.insert(var).second) {
+      continue;
     }
+    const std::string statement = StatementSource(list, i);
+    ReportError(var->IsStatementFunction ? regions_messages::StatementFunction(var->Name, statement)
+                                         : regions_messages::DummyProcedure(var->Name, statement));
   }
 }
 
@@ -188,6 +195,56 @@ void TTuneRegion::CheckLabelsReferencedFromOutside() {
   for (const auto& [r, label] : references) {
     ReportError(regions_messages::LabelReferencedFromOutside(std::to_string(label),
                                                              StatementSource(list, r)));
+  }
+}
+
+namespace {
+
+// The record of what the statement whose first record (after its label) is
+// s does: the action of a logical IF, s itself otherwise; -1 for a block IF.
+int32_t ActionRecord(const TTokenList& list, int32_t s, int32_t b) {
+  auto kindAt = [&list](int32_t r) { return list[static_cast<size_t>(r)]->Kind; };
+  if (kindAt(s) != KwIf || s + 1 >= b || kindAt(s + 1) != LParen) {
+    return s;
+  }
+  int32_t depth = 0;
+  for (int32_t j = s + 1; j < b; ++j) {
+    depth += kindAt(j) == LParen ? 1 : kindAt(j) == RParen ? -1 : 0;
+    if (depth == 0) {
+      return j + 1 < b && kindAt(j + 1) != KwThen ? j + 1 : -1;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The region's statements move into generated routines: a RETURN there
+// (RETURN 1 too) leaves only the generated routine, after which the unit
+// goes on behind the region, and an ENTRY there is no entry of the unit.
+// A region nested in this one reports its own statements.
+void TTuneRegion::CheckUnitStatements() {
+  const TTokenList& list = *TokenList;
+  for (int32_t a = StartIndex + 1; a < EndIndex;) {
+    const TScript* script = ScriptAt(a);
+    if (script != nullptr && script->Mark == DirectiveMark::RegionStart) {
+      a = StatementEnd(list, std::max(index_->MatchingEnd(a), a)) + 1;
+      continue;
+    }
+    const int32_t b = StatementEnd(list, a);
+    const int32_t s = list[static_cast<size_t>(a)]->Kind == Label ? a + 1 : a;
+    const int32_t action = s < b ? ActionRecord(list, s, b) : -1;
+    if (action >= 0) {
+      const TToken& record = *list[static_cast<size_t>(action)];
+      const int32_t line = list[static_cast<size_t>(b)]->Line;  // where the statement ends
+      if (record.Kind == KwReturn && record.Var == nullptr) {
+        ReportError(regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
+      } else if (action == s && record.Kind == Word && SameText(record.Text, "ENTRY") &&
+                 action + 1 < b && list[static_cast<size_t>(action + 1)]->Kind == Word) {
+        ReportError(regions_messages::EntryInRegion(Name, StatementSource(list, a), line));
+      }
+    }
+    a = b + 1;
   }
 }
 
@@ -301,9 +358,10 @@ bool TTuneRegion::WalkGeneral() {
     }
   }
   CollectRegionVars(*this, *index_);
-  CheckDummyProcedures();
+  CheckUnitProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
+  CheckUnitStatements();
   if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }
@@ -436,9 +494,10 @@ bool TTuneRegion::WalkUnroll() {
     }
   }
   CollectRegionVars(*this, *index_);
-  CheckDummyProcedures();
+  CheckUnitProcedures();
   CheckAllocatedArguments();
   CheckLabelsReferencedFromOutside();
+  CheckUnitStatements();
   if (!ComputeCaseCount() || !CheckOutputSize()) {
     return false;
   }

@@ -132,9 +132,10 @@ class TTuneRegion : public TVariedList {
   void CheckSampledPoints();
   void RemoveVariedNames();
   void MarkBoundVariables();
-  void CheckDummyProcedures();
+  void CheckUnitProcedures();
   void CheckAllocatedArguments();
   void CheckLabelsReferencedFromOutside();
+  void CheckUnitStatements();
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;
 

@@ -323,6 +323,56 @@ TEST(Declarations, TypedFunctionHeaderOpensAUnit) {
   EXPECT_NE(a.Var("z", 1), nullptr);
 }
 
+// f(x, y) = expression among the specification statements defines a
+// statement function; after the first executable statement, or with a name
+// of an array, it is an assignment. In a unit that may take names from a
+// module or an include file, only a name declared in the unit is taken.
+TEST(Declarations, StatementFunctionsAreTheDefinitionsOfTheSpecificationPart) {
+  struct {
+    const char* Name;
+    const char* Source;
+    int32_t Unit;
+    bool Defined;
+  } cases[] = {
+      {"AfterTheDeclarations",
+       "      subroutine s(x)\n      double precision x, f, t\n      include 'VexnorScript.h'\n"
+       "      f(t) = t * t\n      x = f(x)\n      end\n",
+       0, true},
+      {"ImplicitlyTypedAfterFormatAndData",
+       "      function g(y)\n   10 format (i5)\n      data k /1/\n      f(a, b) = a + b\n"
+       "      g = f(y, 1.0)\n      end\n",
+       0, true},
+      {"InTheNextUnit",
+       "      subroutine s\n      x = 1\n      end\n"
+       "      subroutine t\n      f(a) = a\n      end\n",
+       1, true},
+      {"InAnInternalProcedure",
+       "      program p\n      x = 1\n      contains\n      function g(y)\n      f(a) = a\n"
+       "      g = f(y)\n      end function\n      end program\n",
+       0, true},
+      {"DeclaredBesideAModule",
+       "      subroutine s(y)\n      use m\n      real f\n"
+       "      f(t) = t\n      y = f(y)\n      end\n",
+       0, true},
+      {"AnArray", "      subroutine s(n)\n      real f(10)\n      f(n) = 1\n      end\n", 0, false},
+      {"AfterAnAssignment", "      subroutine s(n)\n      x = 1\n      f(n) = 2\n      end\n", 0,
+       false},
+      {"AfterALogicalIf",
+       "      subroutine s(n)\n      if (n .gt. 0) x = 1\n      f(n) = 2\n      end\n", 0, false},
+      {"AConstantSubscript", "      subroutine s\n      f(1) = 2\n      end\n", 0, false},
+      {"UndeclaredBesideAModule", "      subroutine s(n)\n      use m\n      f(n) = 2\n      end\n",
+       0, false},
+      {"UndeclaredBesideAnInclude",
+       "      subroutine s(n)\n      include 'arrays.h'\n      f(n) = 2\n      end\n", 0, false},
+  };
+  for (const auto& c : cases) {
+    TAnalysed a(c.Source);
+    const TValData* f = a.Var("f", c.Unit);
+    ASSERT_NE(f, nullptr) << c.Name;
+    EXPECT_EQ(f->IsStatementFunction, c.Defined) << c.Name;
+  }
+}
+
 TEST(Declarations, ImplicitRulesEndWithTheirUnit) {
   TAnalysed a("      subroutine s\n      implicit real*8 (a-h,o-z)\n      x = 1\n      end\n"
               "      subroutine t\n      x = 1\n      i = 2\n      end\n");

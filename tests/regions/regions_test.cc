@@ -30,6 +30,17 @@ struct TRegions : TPipeline {
     }
     return out;
   }
+
+  // The errors reported, in UTF-8.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (const std::string& line : Reporter.Lines) {
+      if (line.rfind("error: ", 0) == 0) {
+        errors.push_back(platform::ToUtf8(line.substr(7)));
+      }
+    }
+    return errors;
+  }
 };
 
 TEST(SystemVariables, AreLoggedAndRecorded) {
@@ -674,13 +685,7 @@ TEST(Regions, ReportsWhatWouldOtherwiseGoUnnoticed) {
   };
   for (const auto& c : cases) {
     TRegions r("      subroutine s(n)\n" + c.Source + "      end\n");
-    std::vector<std::string> errors;
-    for (const std::string& line : r.Reporter.Lines) {
-      if (line.rfind("error: ", 0) == 0) {
-        errors.push_back(platform::ToUtf8(line.substr(7)));
-      }
-    }
-    EXPECT_EQ(errors, c.Errors) << c.Name;
+    EXPECT_EQ(r.Errors(), c.Errors) << c.Name;
   }
 }
 
@@ -704,6 +709,123 @@ TEST(Regions, DummyProceduresInARegionAreReported) {
       "      subroutine u(f, y)\n      external f\n      call f(y)\n" REGION("      y = 1\n")
       "      end\n      subroutine s(y)\n" REGION("      call f(y)\n") "      end\n");
   EXPECT_EQ(elsewhere.Reporter.Errors, 0);
+}
+
+// A statement function's definition stays in its unit, and the generated
+// routines would call an external function of its name instead.
+TEST(Regions, StatementFunctionsInARegionAreReported) {
+  const std::string unit =
+      "      subroutine s(n, x)\n      double precision x(n), f, t, y\n      f(t) = t * t\n";
+  TRegions used(unit + REGION("      do i = 1, n\n        x(i) = f(x(i)) + f(1d0)\n      enddo\n") +
+                "      end\n");
+  EXPECT_EQ(used.Errors(), std::vector<std::string>{"文関数 f はリージョンの中で使えません。"
+                                                    "値をリージョンの外で計算するか、"
+                                                    "リージョンの中に式を書き下してください。 "
+                                                    "[x(i) = f(x(i)) + f(1d0)]"});
+  // Its value taken before the region is what the message asks for.
+  TRegions outside(unit + "      y = f(x(1))\n" + REGION("      x(1) = y\n") + "      end\n");
+  EXPECT_EQ(outside.Errors(), std::vector<std::string>{});
+}
+
+// The statements of a region move into generated routines: a RETURN there
+// would leave only them and let the unit run on after the region, and an
+// ENTRY there would be no entry of the unit. The source goes between
+// "subroutine s(n, x, *)" (line 1) and "end"; texts in UTF-8.
+TEST(Regions, ReturnAndEntryInARegionAreReported) {
+  const std::string returns =
+      " の中の RETURN 文は、生成されるルーチンから戻るだけで、プログラム単位からは戻りません。"
+      "RETURN をリージョンの外に移してください。 [";
+  const std::string entry =
+      " の中の ENTRY 文は、生成されるルーチンに移るため、プログラム単位の入口になりません。"
+      "ENTRY をリージョンの外に移してください。 [";
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"LogicalIfInASubRegion",
+       "!Vexnor$ static select region start\n!Vexnor$ name early\n"
+       "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n",
+       {"リージョン early" + returns + "if (n .lt. 3) return] Line = 6"}},
+      {"AlternateReturnInAnUnrolledLoop",
+       "!Vexnor$ install unroll (i) region start\n!Vexnor$ name un\n"
+       "!Vexnor$ varied (i) from 1 to 2\n      do i = 1, n\n"
+       "        if (x(i) .lt. 0) return 1\n      enddo\n!Vexnor$ install unroll (i) region end\n",
+       {"リージョン un" + returns + "if (x(i) .lt. 0) return 1] Line = 7"}},
+      {"LabelledReturnInABlockIf",
+       "!Vexnor$ dynamic define region start\n      x(1) = 1\n      if (n .gt. 0) then\n"
+       "   10 return\n      endif\n!Vexnor$ dynamic define region end\n",
+       {"リージョン 1" + returns + "10 return] Line = 6"}},
+      {"ANestedRegionReportsItsOwn",
+       "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
+       "!Vexnor$ install select region start\n!Vexnor$ name inner\n      return\n"
+       "!Vexnor$ install select region end\n      return\n!Vexnor$ static select region end\n",
+       {"リージョン outer" + returns + "return] Line = 9",
+        "リージョン inner" + returns + "return] Line = 7"}},
+      {"Entry", REGION("      x(1) = 1\n      entry t(n, x)\n      x(2) = 2\n"),
+       {"リージョン 1" + entry + "entry t(n, x)] Line = 5"}},
+      // RETURN and ENTRY outside any region, and STOP inside one, are
+      // translated as they are.
+      {"AroundTheRegion",
+       "      if (n .lt. 3) return\n" REGION("      if (n .gt. 9) stop\n"
+                                           "      if (n .gt. 5) then\n        stop 1\n      endif\n")
+       "      return 1\n      entry t(n, x)\n      return\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    TRegions r("      subroutine s(n, x, *)\n      real x(n)\n" + c.Source + "      end\n");
+    EXPECT_EQ(r.Errors(), c.Errors) << c.Name;
+  }
+}
+
+// Vexnor_DynPefThis writes the parameter call of the dynamic region it
+// names at its own place, with the N and the case variable of the region's
+// unit: it must name a dynamic region, in its own scoping unit. Texts in
+// UTF-8.
+TEST(Regions, DynPefThisNamesADynamicRegionOfItsOwnUnit) {
+  const std::string step =
+      "!Vexnor$ dynamic select region start\n!Vexnor$ name step\n      x = 2 * x\n"
+      "!Vexnor$ dynamic select region end\n";
+  const std::string otherUnit =
+      "Vexnor_DynPefThis がリージョン step と別のプログラム単位にあります。"
+      "リージョンと同じプログラム単位に置いてください。 [!Vexnor$ Vexnor_DynPefThis (step)] Line = ";
+  struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Errors;
+  } cases[] = {
+      {"InTheCallingProgram",
+       "      program p\n!Vexnor$ Vexnor_DynPefThis (step)\n      call s(x)\n      end\n"
+       "      subroutine s(x)\n" + step + "      end\n",
+       {otherUnit + "2"}},
+      {"BeforeTheRegionsHeading",
+       "      program p\n      end\n!Vexnor$ Vexnor_DynPefThis (step)\n"
+       "      subroutine s(x)\n" + step + "      end\n",
+       {otherUnit + "3"}},
+      {"InAnotherModuleProcedure",
+       "      module m\n      contains\n      subroutine a(x)\n"
+       "!Vexnor$ Vexnor_DynPefThis (step)\n      call s(x)\n      end subroutine\n"
+       "      subroutine s(x)\n" + step + "      end subroutine\n      end module\n",
+       {otherUnit + "4"}},
+      {"Misspelt",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis (stpe)\n" + step + "      end\n",
+       {"Vexnor_DynPefThis の名前 stpe の dynamic リージョンがありません。 "
+        "[!Vexnor$ Vexnor_DynPefThis (stpe)] Line = 2"}},
+      {"AStaticRegion",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis (st)\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name st\n      x = 1\n"
+       "!Vexnor$ static select region end\n      end\n",
+       {"Vexnor_DynPefThis の名前 st の dynamic リージョンがありません。 "
+        "[!Vexnor$ Vexnor_DynPefThis (st)] Line = 2"}},
+      {"BeforeAndAfterInItsUnit",
+       "      subroutine s(x)\n!Vexnor$ Vexnor_DynPefThis ('STEP')\n      do i = 1, 3\n" + step +
+           "      enddo\n!Vexnor$ Vexnor_DynPefThis (step)\n      end\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TRegions(c.Source).Errors(), c.Errors) << c.Name;
+  }
 }
 
 // The call site of a region hands its unit's problem size N to the
