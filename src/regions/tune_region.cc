@@ -219,17 +219,54 @@ int32_t ActionRecord(const TTokenList& list, int32_t s, int32_t b) {
 
 }  // namespace
 
+// Whether the unit may run a statement after the region: anything but an
+// unlabelled CONTINUE, END IF, RETURN, FORMAT or the END of the unit
+// follows it (a label may end a DO loop around the region).
+bool TTuneRegion::StatementsRunAfter() const {
+  const TTokenList& list = *TokenList;
+  const int32_t size = static_cast<int32_t>(list.size());
+  const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
+  for (int32_t a = EndIndex + 1; a < size && list[static_cast<size_t>(a)]->Unit == unit;) {
+    const TToken& first = *list[static_cast<size_t>(a)];
+    const int32_t b = StatementEnd(list, a);
+    const bool format = first.Kind == Label && a + 1 < b &&
+                        list[static_cast<size_t>(a + 1)]->Kind == KwFormat;
+    const bool inert = first.Kind == EndOfStatement || first.Kind == BangComment ||
+                       first.Kind == ColumnComment || first.Script != nullptr ||
+                       first.Kind == KwContinue || first.Kind == KwEndIf ||
+                       first.Kind == KwReturn || first.Kind == KwFormat || format;
+    if (first.Kind == KwEnd) {
+      return false;
+    }
+    if (!inert) {
+      return true;
+    }
+    a = b + 1;
+  }
+  return false;
+}
+
 // The region's statements move into generated routines: a RETURN there
 // (RETURN 1 too) leaves only the generated routine, after which the unit
 // goes on behind the region, and an ENTRY there is no entry of the unit.
-// A region nested in this one reports its own statements.
+// A RETURN among the statements of the cases is harmless where nothing
+// runs after the region but the END of the unit; one in a setup, pripro or
+// postpro block would leave the tuning driver. A region nested in this one
+// reports its own statements.
 void TTuneRegion::CheckUnitStatements() {
   const TTokenList& list = *TokenList;
+  int32_t blocks = 0;  // depth of setup, pripro and postpro blocks
+  int runsAfter = -1;  // StatementsRunAfter(), once asked
   for (int32_t a = StartIndex + 1; a < EndIndex;) {
     const TScript* script = ScriptAt(a);
     if (script != nullptr && script->Mark == DirectiveMark::RegionStart) {
       a = StatementEnd(list, std::max(index_->MatchingEnd(a), a)) + 1;
       continue;
+    }
+    if (script != nullptr && script->Kind != DirectiveKind::Select) {
+      blocks += script->Mark == DirectiveMark::SubRegionStart ? 1
+                : script->Mark == DirectiveMark::SubRegionEnd ? -1
+                                                              : 0;
     }
     const int32_t b = StatementEnd(list, a);
     const int32_t s = list[static_cast<size_t>(a)]->Kind == Label ? a + 1 : a;
@@ -238,7 +275,12 @@ void TTuneRegion::CheckUnitStatements() {
       const TToken& record = *list[static_cast<size_t>(action)];
       const int32_t line = list[static_cast<size_t>(b)]->Line;  // where the statement ends
       if (record.Kind == KwReturn && record.Var == nullptr) {
-        ReportError(regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
+        if (blocks == 0 && runsAfter < 0) {
+          runsAfter = StatementsRunAfter() ? 1 : 0;
+        }
+        if (blocks != 0 || runsAfter == 1) {
+          ReportError(regions_messages::ReturnInRegion(Name, StatementSource(list, a), line));
+        }
       } else if (action == s && record.Kind == Word && SameText(record.Text, "ENTRY") &&
                  action + 1 < b && list[static_cast<size_t>(action + 1)]->Kind == Word) {
         ReportError(regions_messages::EntryInRegion(Name, StatementSource(list, a), line));

@@ -136,6 +136,7 @@ class TTuneRegion : public TVariedList {
   void CheckAllocatedArguments();
   void CheckLabelsReferencedFromOutside();
   void CheckUnitStatements();
+  bool StatementsRunAfter() const;
   void ReportError(const std::string& text);
   TScript* ScriptAt(int32_t i) const;
 

@@ -728,9 +728,11 @@ TEST(Regions, StatementFunctionsInARegionAreReported) {
 }
 
 // The statements of a region move into generated routines: a RETURN there
-// would leave only them and let the unit run on after the region, and an
-// ENTRY there would be no entry of the unit. The source goes between
-// "subroutine s(n, x, *)" (line 1) and "end"; texts in UTF-8.
+// would leave only them and let the unit run on after the region (harmless
+// when only the END of the unit follows, but not in a block the tuning
+// driver runs), and an ENTRY there would be no entry of the unit. The
+// source goes between "subroutine s(n, x, *)" (line 1) and "end"; texts in
+// UTF-8.
 TEST(Regions, ReturnAndEntryInARegionAreReported) {
   const std::string returns =
       " の中の RETURN 文は、生成されるルーチンから戻るだけで、プログラム単位からは戻りません。"
@@ -738,6 +740,7 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
   const std::string entry =
       " の中の ENTRY 文は、生成されるルーチンに移るため、プログラム単位の入口になりません。"
       "ENTRY をリージョンの外に移してください。 [";
+  const std::string after = "      x(1) = -1\n";  // a statement the unit runs after the region
   struct {
     const char* Name;
     std::string Source;
@@ -746,23 +749,35 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
       {"LogicalIfInASubRegion",
        "!Vexnor$ static select region start\n!Vexnor$ name early\n"
        "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
-       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n",
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n" + after,
        {"リージョン early" + returns + "if (n .lt. 3) return] Line = 6"}},
       {"AlternateReturnInAnUnrolledLoop",
        "!Vexnor$ install unroll (i) region start\n!Vexnor$ name un\n"
        "!Vexnor$ varied (i) from 1 to 2\n      do i = 1, n\n"
-       "        if (x(i) .lt. 0) return 1\n      enddo\n!Vexnor$ install unroll (i) region end\n",
+       "        if (x(i) .lt. 0) return 1\n      enddo\n!Vexnor$ install unroll (i) region end\n" +
+           after,
        {"リージョン un" + returns + "if (x(i) .lt. 0) return 1] Line = 7"}},
       {"LabelledReturnInABlockIf",
        "!Vexnor$ dynamic define region start\n      x(1) = 1\n      if (n .gt. 0) then\n"
-       "   10 return\n      endif\n!Vexnor$ dynamic define region end\n",
+       "   10 return\n      endif\n!Vexnor$ dynamic define region end\n" + after,
        {"リージョン 1" + returns + "10 return] Line = 6"}},
       {"ANestedRegionReportsItsOwn",
        "!Vexnor$ static select region start\n!Vexnor$ name outer\n"
        "!Vexnor$ install select region start\n!Vexnor$ name inner\n      return\n"
-       "!Vexnor$ install select region end\n      return\n!Vexnor$ static select region end\n",
+       "!Vexnor$ install select region end\n      return\n!Vexnor$ static select region end\n" +
+           after,
        {"リージョン outer" + returns + "return] Line = 9",
         "リージョン inner" + returns + "return] Line = 7"}},
+      // The loop around the region runs on after it.
+      {"InALoopThatRunsOn",
+       "      do 20 i = 1, n\n" REGION("      if (x(i) .lt. 0) return\n") "   20 continue\n",
+       {"リージョン 1" + returns + "if (x(i) .lt. 0) return] Line = 5"}},
+      // The tuning driver runs a setup block too.
+      {"InASetupBlock",
+       "!Vexnor$ static select region start\n!Vexnor$ name st\n"
+       "!Vexnor$ setup sub region start\n      if (n .lt. 3) return\n"
+       "!Vexnor$ setup sub region end\n      x(1) = 0\n!Vexnor$ static select region end\n",
+       {"リージョン st" + returns + "if (n .lt. 3) return] Line = 6"}},
       {"Entry", REGION("      x(1) = 1\n      entry t(n, x)\n      x(2) = 2\n"),
        {"リージョン 1" + entry + "entry t(n, x)] Line = 5"}},
       // RETURN and ENTRY outside any region, and STOP inside one, are
@@ -771,6 +786,15 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
        "      if (n .lt. 3) return\n" REGION("      if (n .gt. 9) stop\n"
                                            "      if (n .gt. 5) then\n        stop 1\n      endif\n")
        "      return 1\n      entry t(n, x)\n      return\n",
+       {}},
+      // Where only CONTINUE, END IF, RETURN and the END of the unit follow
+      // the region, a RETURN in its cases ends the unit either way.
+      {"NothingRunsAfter",
+       "      if (n .gt. 0) then\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name tail\n"
+       "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
+       "      endif\n      continue\n      return\n",
        {}},
   };
   for (const auto& c : cases) {
