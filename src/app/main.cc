@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     form.FormDestroy();
     return status;
   } catch (const std::exception& e) {
+    std::fflush(stdout);
     std::fputs(app_messages::InternalError(e.what()).c_str(), stderr);
     return 1;
   }

@@ -43,12 +43,29 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
+// An ASCII byte the terminal gets unchanged.
+bool IsShownAsIs(unsigned char c) {
+  return (c >= 0x20 && c != 0x7F) || c == '\n' || c == '\t';
+}
+
 // What EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text))) gives for
 // ASCII text, in one pass.
 std::string AsciiForDisplay(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 1);
   for (size_t i = 0; i < text.size(); ++i) {
+    // A run of bytes shown as they are goes over in one piece.
+    size_t run = i;
+    while (run < text.size() && IsShownAsIs(static_cast<unsigned char>(text[run]))) {
+      ++run;
+    }
+    if (run > i) {
+      out.append(text, i, run - i);
+      i = run;
+      if (i == text.size()) {
+        break;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\r') {
       if (i + 1 < text.size() && text[i + 1] == '\n') {
@@ -116,7 +133,7 @@ std::string EscapeControlCharacters(const std::string& utf8) {
   return out;
 }
 
-TTerminalWindow::TTerminalWindow() {
+TTerminalWindow::TTerminalWindow() : onTerminal_(isatty(STDOUT_FILENO) == 1) {
   g_pendingRequests.store(0);
   g_receivedRequests.store(0);
   struct sigaction action {};
@@ -137,13 +154,19 @@ TTerminalWindow::~TTerminalWindow() {
   sigaction(SIGXFSZ, &previousFileSize_, nullptr);
 }
 
+// The lines wait in the stream's buffer: on a terminal until the run's
+// next check point (ProcessMessages), where they are written out together
+// (a run shows thousands of region summary lines between two check
+// points); into a file or pipe until the buffer is full.
 void TTerminalWindow::AddText(const std::string& text) {
   std::string shown = ForDisplay(text);
   std::fwrite(shown.data(), 1, shown.size(), stdout);
-  std::fflush(stdout);
 }
 
 void TTerminalWindow::ProcessMessages() {
+  if (onTerminal_) {
+    std::fflush(stdout);
+  }
   while (g_pendingRequests.load() > 0) {
     g_pendingRequests.fetch_sub(1);
     DeliverCloseRequest();
@@ -151,6 +174,7 @@ void TTerminalWindow::ProcessMessages() {
 }
 
 void TTerminalWindow::ShowMessage(const std::string& text) {
+  std::fflush(stdout);  // the log lines before the message come first
   std::string shown = ForDisplay(text);
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);

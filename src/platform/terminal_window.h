@@ -37,6 +37,8 @@ class TTerminalWindow : public TWindow {
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
   struct sigaction previousFileSize_ {};
+  // Standard output is a terminal, where someone watches the run's progress.
+  bool onTerminal_;
 };
 
 // Splits a text into the lines a log window shows: "\r\n", "\n" and "\r"
