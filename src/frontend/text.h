@@ -8,16 +8,20 @@
 #include <string>
 
 // ASCII letters and decimal digits only; other bytes (Shift-JIS included)
-// are neither.
-bool IsLetter(char c);
-bool IsDigit(char c);
+// are neither. These few run on every byte of a source: they are inline.
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A byte of a Fortran name: an ASCII letter, a digit or "_".
-bool IsNameChar(char c);
+inline bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The byte with an ASCII letter in upper or lower case; other bytes unchanged.
-char UpperChar(char c);
-char LowerChar(char c);
+inline char UpperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char LowerChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The text with ASCII letters in upper (lower) case; other bytes unchanged.
 std::string UpperAscii(const std::string& text);
