@@ -96,6 +96,12 @@ int32_t PriorityOf(const std::string& text) {
 }  // namespace
 
 bool ReadNumber(const std::string& text, double& value, bool& isInteger) {
+  if (!text.empty() && IsLetter(text[0])) {
+    // A name, as most words are: no digits before the first letter.
+    value = 0.0;
+    isInteger = false;
+    return false;
+  }
   std::string n;
   for (char c : text) {
     if (c == '_') {
@@ -143,6 +149,7 @@ struct TLookBack {
   size_t Prev = 0;           // the last record kept, at first the opening Sentinel
   std::string PendingFirst;  // upper-cased first word of a pair Prev may start
   bool Pending = false;
+  std::string JoinedText;    // the text a record had before the last join
 };
 
 // A name followed by ":" at the start of a statement is a construct name:
@@ -179,19 +186,24 @@ bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
 
 // Joins the record at k to the one before it when the two make a pair
 // ("end" "if" gives "end if", "*" "*" gives "**"); returns the upper-cased
-// lookup key of the record, the two words without a blank after a join.
-std::string JoinPair(TTokenList& list, size_t k, TLookBack& back) {
+// lookup key of the record, the two words without a blank after a join,
+// and sets joined when it joined (the record's own text is then kept in
+// back.JoinedText).
+std::string JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) {
   TToken& r = *list[k];
   // Only words need their key beyond the pairs, which hold short texts.
   const bool inPairs = r.Text.size() <= kLongestPairWord;
   std::string upperKey = inPairs || r.Kind == Word ? UpperAscii(r.Text) : std::string();
+  joined = false;
   if (back.Pending && inPairs && IsPair(back.PendingFirst, upperKey)) {
     TToken& first = *list[back.Prev];
     bool words = IsLetter(back.PendingFirst[0]);
     upperKey = back.PendingFirst + upperKey;
+    back.JoinedText = r.Text;
     r.Text = words ? first.Text + " " + r.Text : upperKey;
     list[back.Prev].reset();
     back.Pending = false;
+    joined = true;
   } else {
     back.Pending = inPairs && StartsPair(upperKey);
     if (back.Pending) {
@@ -250,13 +262,13 @@ void Lex(TTokenList& list) {
     if (JoinConstructName(list, k, back) || MarkStatementLabel(list, k, back)) {
       continue;
     }
+    bool joined = false;
     if (list[k]->Kind != Word) {
-      JoinPair(list, k, back);
+      JoinPair(list, k, back, joined);
       continue;
     }
-    const std::string key = list[k]->Text;
-    std::string upperKey = JoinPair(list, k, back);
-    Classify(*list[k], key, upperKey, keywords);
+    std::string upperKey = JoinPair(list, k, back, joined);
+    Classify(*list[k], joined ? back.JoinedText : list[k]->Text, upperKey, keywords);
   }
   CloseGapsAndNumber(list);
 }
