@@ -135,6 +135,8 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
   bool lineStarts = true;   // the text so far ends with a line end
   const std::map<int32_t, std::vector<std::string>> declarations =
       CaseVariablePlaces(list, regions);
+  // The next place of case variables: the records are written in order.
+  auto place = declarations.begin();
   // The regions whose parameter call a Vexnor_DynPefThis directive has
   // written already; at their own place they get none.
   std::unordered_set<const TTuneRegion*> dynPefThis;
@@ -163,8 +165,10 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
         includesPending = false;
         lineStarts = true;
       }
-      auto place = declarations.find(static_cast<int32_t>(i));
-      if (place != declarations.end()) {
+      while (place != declarations.end() && place->first < static_cast<int32_t>(i)) {
+        ++place;
+      }
+      if (place != declarations.end() && place->first == static_cast<int32_t>(i)) {
         if (!lineStarts) {
           w.Line();
           lineStarts = true;
