@@ -180,7 +180,7 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
       Tokenize(b, list);
       continue;
     }
-    if (ContinuesFixedForm(b, list)) {
+    if (echo_.size() == 5 && ContinuesFixedForm(b, list)) {  // column 6
       continue;
     }
     if (form_ == TSourceForm::Fixed && echo_.size() >= kLastStatementColumn) {
