@@ -1,6 +1,8 @@
 // The variable index per program unit and the IMPLICIT rules of Pass 2.
 #include "frontend/name_table.h"
 
+#include <charconv>
+
 #include "frontend/text.h"
 
 TNameTable::TNameTable(TValList& vars) : vars_(vars) { ResetImplicitRules(); }
@@ -20,8 +22,17 @@ void TNameTable::NextUnit() {
 
 // The unit number is part of the key, so that the same name in another
 // unit is another variable.
-std::string TNameTable::Key(const std::string& name) const {
-  return UpperAscii(name) + '\x01' + std::to_string(unit_);
+// Made in one buffer kept between lookups, as Pass 2 looks up every name.
+const std::string& TNameTable::Key(const std::string& name) const {
+  key_.assign(name);
+  for (char& c : key_) {
+    c = UpperChar(c);
+  }
+  key_.push_back('\x01');
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, unit_);
+  key_.append(digits, error == std::errc() ? static_cast<size_t>(end - digits) : 0);
+  return key_;
 }
 
 TValData* TNameTable::Find(const std::string& name) const {

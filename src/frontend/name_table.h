@@ -62,11 +62,12 @@ class TNameTable {
 
  private:
   void ResetImplicitRules();
-  std::string Key(const std::string& name) const;
+  const std::string& Key(const std::string& name) const;
 
   TValList& vars_;
   std::unordered_map<std::string, TValData*> index_;  // upper name + unit
   std::vector<TValData*> unitVars_;                   // the variables of the current unit
   std::array<TImplicitRule, 256> implicit_;
   int32_t unit_ = 0;
+  mutable std::string key_;  // the last key made
 };
