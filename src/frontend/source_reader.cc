@@ -458,6 +458,8 @@ void SliceSource(const std::string& source, TTokenList& list,
                  const std::vector<TByteRange>& leftOut) {
   size_t p = 0;
   size_t range = 0;  // the first left-out range that ends after p
+  // Most sources have no carriage return at all: then no slice is searched.
+  const bool returns = source.find('\r') != std::string::npos;
   for (auto& record : list) {
     size_t end = record->SrcPos < 0 ? 0 : static_cast<size_t>(record->SrcPos);
     if (end > source.size()) {
@@ -468,7 +470,7 @@ void SliceSource(const std::string& source, TTokenList& list,
         ++range;
       }
       const bool whole = range == leftOut.size() || leftOut[range].Start >= end;
-      if (whole && std::memchr(source.data() + p, '\r', end - p) == nullptr) {
+      if (whole && (!returns || std::memchr(source.data() + p, '\r', end - p) == nullptr)) {
         record->SrcText.assign(source, p, end - p);
         record->Exact = nullptr;
         p = end;
