@@ -33,30 +33,51 @@ std::string RegionSummary(const TTuneRegion& region, const TSysVarTable* sysVars
     out += entry.Passed ? entry.Name : std::string();
   }
   out += ") \r\n";
+  // Appended piece by piece: a run shows thousands of these.
   for (int32_t u = 0; u < region.VariedCount; ++u) {
     size_t k = static_cast<size_t>(u);
-    out += "    varied " + region.VariedName[k] + " from " + std::to_string(region.VariedFrom[k]) +
-           " to " + std::to_string(region.VariedTo[k]) + "\r\n";
+    out += "    varied ";
+    out += region.VariedName[k];
+    out += " from ";
+    out += std::to_string(region.VariedFrom[k]);
+    out += " to ";
+    out += std::to_string(region.VariedTo[k]);
+    out += "\r\n";
   }
-  out += "  RefValStr = ( " + region.RefValStr + " )\r\n";
-  out += "  Case Count = " + std::to_string(region.CaseCount) + "\r\n";
-  out += "    SubRegion Count = " + std::to_string(region.SubRegions.size()) + "\r\n";
+  out += "  RefValStr = ( ";
+  out += region.RefValStr;
+  out += " )\r\n  Case Count = ";
+  out += std::to_string(region.CaseCount);
+  out += "\r\n    SubRegion Count = ";
+  out += std::to_string(region.SubRegions.size());
+  out += "\r\n";
   for (size_t i = 0; i < region.SubRegions.size(); ++i) {
-    out += "    AccordingStr(" + std::to_string(i) + ") = " + region.SubRegions[i]->AccordingStr +
-           "\r\n";
+    out += "    AccordingStr(";
+    out += std::to_string(i);
+    out += ") = ";
+    out += region.SubRegions[i]->AccordingStr;
+    out += "\r\n";
   }
   // What the tuning driver runs the region on.
-  std::string defaults;
+  out += "  Driver defaults = ( ";
+  bool first = true;
   for (const TDriverInput& input : DriverDefaults(region)) {
-    defaults += (defaults.empty() ? "" : ", ") + input.Var->Name + "=" + ValueText(input, "size");
+    out += first ? "" : ", ";
+    out += input.Var->Name;
+    out += "=";
+    out += ValueText(input, "size");
+    first = false;
   }
-  out += "  Driver defaults = ( " + defaults + " )\r\n";
+  out += " )\r\n";
   std::string setup;
   for (const std::string& name : SetupAssigned(region)) {
-    setup += (setup.empty() ? "" : ", ") + name;
+    setup += setup.empty() ? "" : ", ";
+    setup += name;
   }
   if (!setup.empty()) {
-    out += "  Setup sets = ( " + setup + " )\r\n";
+    out += "  Setup sets = ( ";
+    out += setup;
+    out += " )\r\n";
   }
   if (sysVars != nullptr) {
     const int32_t verify = SystemVariableValue(*sysVars, "Vexnor_VERIFY");
