@@ -193,11 +193,25 @@ void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter&
       ReadComment(b, list);
       continue;
     }
+    if (b == ' ' && word_.empty()) {
+      SkipBlanks();
+      continue;
+    }
     Tokenize(b, list);
   }
   FinishRead(list);
   source_ = nullptr;
   reporter_ = nullptr;
+}
+
+// Blanks between records (the indentation of a statement) make no record:
+// they are only echoed, up to the card columns of fixed form.
+void TSourceReader::SkipBlanks() {
+  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
+  while (!AtEnd() && (*source_)[next_] == ' ' && echo_.size() < lastColumn) {
+    echo_.push_back(' ');
+    ++next_;
+  }
 }
 
 // A byte in column 6 after five blanks continues the previous statement

@@ -61,6 +61,7 @@ class TSourceReader {
   std::string_view TakeRestOfLine(size_t from);
   void Tokenize(char b, TTokenList& list);
   void AddToWord(char b);
+  void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
   void Append(std::string_view text, TokenKind kind, TTokenList& list);
   bool AtEnd() const { return next_ >= source_->size(); }
