@@ -24,12 +24,13 @@ REALISTIC_BASE=${REALISTIC_BASE:-8}   # renamed routine copies, three regions ea
 # loops as regions, each followed by a copy of IDAMAX without regions.
 realistic_args=("$here/reference/dswap.f" "$here/reference/idamax.f"
                 116-120:select 124-134:unroll:I 144-150:dynamic)
-# REALISTIC=dsyr2k: verbatim copies of the reference DSYR2K instead, its
-# quick-return test as a select region and two labelled loop nests as an
-# unroll and a run-time region, each copy followed by IDAMAX.
+# REALISTIC=dsyr2k: verbatim copies of the reference DSYR2K instead, the
+# block IF that picks the row count as a select region and two labelled
+# loop nests as an unroll and a run-time region, each copy followed by
+# IDAMAX.
 if [ "${REALISTIC:-}" = dsyr2k ]; then
   realistic_args=("$here/reference/dsyr2k.f" "$here/reference/idamax.f"
-                  265-266:select 273-277:unroll:J 359-374:dynamic)
+                  233-238:select 273-277:unroll:J 359-374:dynamic)
 fi
 
 for tool in /usr/bin/time gfortran "$translator" "$make_stress" "$make_realistic"; do
