@@ -221,20 +221,36 @@ int32_t ActionRecord(const TTokenList& list, int32_t s, int32_t b) {
 
 // Whether the unit may run a statement after the region: anything but an
 // unlabelled CONTINUE, END IF, RETURN, FORMAT or the END of the unit
-// follows it (a label may end a DO loop around the region).
+// follows it (a label may end a DO loop around the region). The ELSE
+// branches of a block IF whose branch holds the region are jumped over.
 bool TTuneRegion::StatementsRunAfter() const {
   const TTokenList& list = *TokenList;
   const int32_t size = static_cast<int32_t>(list.size());
   const int32_t unit = list[static_cast<size_t>(StartIndex)]->Unit;
+  int32_t skipped = -1;  // in an ELSE branch: the block IFs open in it
   for (int32_t a = EndIndex + 1; a < size && list[static_cast<size_t>(a)]->Unit == unit;) {
-    const TToken& first = *list[static_cast<size_t>(a)];
     const int32_t b = StatementEnd(list, a);
-    const bool format = first.Kind == Label && a + 1 < b &&
-                        list[static_cast<size_t>(a + 1)]->Kind == KwFormat;
+    const TToken& first = *list[static_cast<size_t>(a)];
+    const int32_t s = first.Kind == Label && a + 1 < b ? a + 1 : a;
+    const int32_t kind = list[static_cast<size_t>(s)]->Kind;
+    if (skipped >= 0) {
+      if (kind == KwIf && s < b && ActionRecord(list, s, b) < 0) {
+        ++skipped;
+      } else if (kind == KwEndIf) {
+        --skipped;
+      }
+      a = b + 1;
+      continue;
+    }
+    if (kind == KwElse || kind == KwElseIf) {
+      skipped = 0;
+      a = b + 1;
+      continue;
+    }
     const bool inert = first.Kind == EndOfStatement || first.Kind == BangComment ||
                        first.Kind == ColumnComment || first.Script != nullptr ||
                        first.Kind == KwContinue || first.Kind == KwEndIf ||
-                       first.Kind == KwReturn || first.Kind == KwFormat || format;
+                       first.Kind == KwReturn || kind == KwFormat;
     if (first.Kind == KwEnd) {
       return false;
     }

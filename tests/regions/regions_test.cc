@@ -796,6 +796,25 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
        "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
        "      endif\n      continue\n      return\n",
        {}},
+      // The other branches of the block IF around the region do not run
+      // after it.
+      {"BeforeTheElseBranches",
+       "      if (n .gt. 0) then\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name tail\n"
+       "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
+       "      else if (n .lt. -5) then\n      if (n .lt. -9) then\n      x(2) = 1\n"
+       "      endif\n      else\n      x(1) = 1\n      endif\n",
+       {}},
+      // A statement after the whole block IF does.
+      {"BeforeTheElseBranchesAndMore",
+       "      if (n .gt. 0) then\n"
+       "!Vexnor$ static select region start\n!Vexnor$ name tail\n"
+       "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
+       "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
+       "      else\n      if (n .lt. -9) then\n      x(2) = 1\n      endif\n      endif\n" +
+           after,
+       {"リージョン tail" + returns + "if (n .lt. 3) return] Line = 7"}},
   };
   for (const auto& c : cases) {
     TRegions r("      subroutine s(n, x, *)\n      real x(n)\n" + c.Source + "      end\n");
