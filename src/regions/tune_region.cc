@@ -220,9 +220,9 @@ int32_t ActionRecord(const TTokenList& list, int32_t s, int32_t b) {
 }  // namespace
 
 // Whether the unit may run a statement after the region: anything but an
-// unlabelled CONTINUE, END IF, RETURN, FORMAT or the END of the unit
-// follows it (a label may end a DO loop around the region). The ELSE
-// branches of a block IF whose branch holds the region are jumped over.
+// unlabelled CONTINUE or RETURN, END IF, FORMAT or the END of the unit
+// follows it. The ELSE branches of a block IF whose branch holds the
+// region are jumped over.
 bool TTuneRegion::StatementsRunAfter() const {
   const TTokenList& list = *TokenList;
   const int32_t size = static_cast<int32_t>(list.size());
@@ -247,11 +247,13 @@ bool TTuneRegion::StatementsRunAfter() const {
       a = b + 1;
       continue;
     }
+    // A label may end a DO loop around the region: only a labelled FORMAT,
+    // END IF or END is as inert as without it.
     const bool inert = first.Kind == EndOfStatement || first.Kind == BangComment ||
                        first.Kind == ColumnComment || first.Script != nullptr ||
-                       first.Kind == KwContinue || first.Kind == KwEndIf ||
-                       first.Kind == KwReturn || kind == KwFormat;
-    if (first.Kind == KwEnd) {
+                       first.Kind == KwContinue || first.Kind == KwReturn ||
+                       kind == KwEndIf || kind == KwFormat;
+    if (kind == KwEnd) {
       return false;
     }
     if (!inert) {

@@ -794,7 +794,7 @@ TEST(Regions, ReturnAndEntryInARegionAreReported) {
        "!Vexnor$ static select region start\n!Vexnor$ name tail\n"
        "!Vexnor$ select sub region start\n      if (n .lt. 3) return\n      x(1) = 0\n"
        "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n"
-       "      endif\n      continue\n      return\n",
+       "   10 endif\n      continue\n      return\n",
        {}},
       // The other branches of the block IF around the region do not run
       // after it.
