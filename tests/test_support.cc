@@ -171,7 +171,7 @@ std::string CardLine(const std::string& text, const std::string& columns73) {
 std::string Kinds(const TTokenList& list) {
   std::string out;
   for (size_t i = 1; i + 1 < list.size(); ++i) {
-    out += KindName(list[i]->Kind) + " " + list[i]->Text + "\n";
+    out += KindName(list[i]->Kind) + " " + std::string(list[i]->Text) + "\n";
   }
   return out;
 }

@@ -17,12 +17,12 @@ const TToken& At(const TTuneRegion& region, int32_t i) {
   return *(*region.TokenList)[static_cast<size_t>(i)];
 }
 
-std::string TrimRight(const std::string& text) {
+std::string TrimRight(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 0x20) {
     --end;
   }
-  return text.substr(0, end);
+  return std::string(text.substr(0, end));
 }
 
 void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TCodeWriter& w) {
@@ -91,7 +91,7 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
 // free form a blank in column 1 becomes "!", and a line that begins with
 // anything else but "!" gets a "!" in front. lineStart tells whether text
 // itself begins a line.
-std::string Commented(const std::string& text, bool lineStart, TSourceForm form) {
+std::string Commented(std::string_view text, bool lineStart, TSourceForm form) {
   const bool fixed = form == TSourceForm::Fixed;
   const char mark = fixed ? 'c' : '!';
   std::string out;
@@ -179,7 +179,7 @@ const TVariedList& CaseParameters(const TTuneRegion& region, int32_t k, int32_t&
 
 // The value a varied name takes in case position v: the last name varies
 // fastest.
-bool VariedValue(const TVariedList& list, const std::string& name, int32_t v, int32_t& value) {
+bool VariedValue(const TVariedList& list, std::string_view name, int32_t v, int32_t& value) {
   for (int32_t i = 0; i < list.VariedCount; ++i) {
     if (!SameText(name, list.VariedName[static_cast<size_t>(i)])) {
       continue;
@@ -294,7 +294,7 @@ void ReportOutsideLabels(const TTuneRegion& region, const TGenContext& context,
   for (int32_t r : map.OutsideReferences()) {
     if (labels.Reported.insert(r).second) {
       context.Reporter.ReportError(codegen_messages::LabelOutsideCopy(
-          region.Name, (*region.TokenList)[static_cast<size_t>(r)]->Text,
+          region.Name, std::string((*region.TokenList)[static_cast<size_t>(r)]->Text),
           StatementSource(*region.TokenList, r)));
     }
   }

@@ -71,10 +71,10 @@ class TCopyWriter {
   // The blanks before a record's text in the source.
   std::string BlanksBefore(int32_t i) const {
     const TToken& record = At(i);
-    const std::string& source = record.SrcText;
+    std::string_view source = record.SrcText;
     if (source.size() >= record.Text.size() &&
         source.compare(source.size() - record.Text.size(), record.Text.size(), record.Text) == 0) {
-      return source.substr(0, source.size() - record.Text.size());
+      return std::string(source.substr(0, source.size() - record.Text.size()));
     }
     return "";
   }
@@ -184,11 +184,12 @@ class TCopyWriter {
         i = AttributeEnd(list_, i + 1, end);
         continue;
       }
-      const std::string& source = record.SrcText;
-      const std::string& word = record.Text;
+      std::string_view source = record.SrcText;
+      std::string_view word = record.Text;
       if (record.Kind == Word && IsSizeName(word) && source.size() >= word.size() &&
           source.compare(source.size() - word.size(), word.size(), word) == 0) {
-        text += source.substr(0, source.size() - word.size()) + size_;
+        text += source.substr(0, source.size() - word.size());
+        text += size_;
       } else {
         text += source;
       }

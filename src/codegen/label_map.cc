@@ -94,7 +94,7 @@ std::string TLabelMap::SourceText(int32_t i) const {
   const TToken& record = *list_[static_cast<size_t>(i)];
   auto at = labelAt_.find(i);
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
-    return record.SrcText;
+    return std::string(record.SrcText);
   }
   return RelabelledText(record, NewLabel(at->second));
 }
@@ -103,12 +103,12 @@ std::string RelabelledText(const TToken& record, int32_t label) {
   return RelabelledText(record, record.SrcText, label);
 }
 
-std::string RelabelledText(const TToken& record, const std::string& text, int32_t label) {
+std::string RelabelledText(const TToken& record, std::string_view text, int32_t label) {
   const std::string digits = std::to_string(label);
   size_t end = text.size();
   size_t start = end >= record.Text.size() ? end - record.Text.size() : 0;
   if (record.Kind != Label) {
-    return text.substr(0, start) + digits;
+    return std::string(text.substr(0, start)) + digits;
   }
   // The blanks before the label give way to a longer number.
   size_t blanks = start;
@@ -117,5 +117,5 @@ std::string RelabelledText(const TToken& record, const std::string& text, int32_
   }
   size_t width = end - blanks;
   std::string field = digits.size() < width ? std::string(width - digits.size(), ' ') : "";
-  return text.substr(0, blanks) + field + digits;
+  return std::string(text.substr(0, blanks)) + field + digits;
 }

@@ -47,7 +47,7 @@ struct TRecordRange {
 std::string RelabelledText(const TToken& record, int32_t label);
 // The same for the record's source text as given (the record's own, or
 // that text joined to the line before it).
-std::string RelabelledText(const TToken& record, const std::string& text, int32_t label);
+std::string RelabelledText(const TToken& record, std::string_view text, int32_t label);
 
 class TLabelMap {
  public:

@@ -21,7 +21,8 @@ std::string JoinedTexts(const TTuneRegion& region, int32_t from, int32_t to) {
     const TToken& record = At(region, i);
     const bool glued = text.empty() || text.back() == '(' || record.Kind == Comma ||
                        record.Kind == RParen || record.Kind == LParen;
-    text += (glued ? "" : " ") + record.Text;
+    text += glued ? "" : " ";
+    text += record.Text;
   }
   return text;
 }

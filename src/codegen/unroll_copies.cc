@@ -64,7 +64,7 @@ int32_t CopyNumber(const TDepths& depths, int32_t a, uint32_t outerMask, uint32_
   return JoinDigits(depths, digits, mask);
 }
 
-std::string LeadingText(const std::string& text, const std::string& replacement) {
+std::string LeadingText(std::string_view text, const std::string& replacement) {
   std::string result;
   bool replaced = false;
   for (char c : text) {

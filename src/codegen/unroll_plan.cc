@@ -557,7 +557,7 @@ bool BoundsKept(const TTuneRegion& region, int32_t u, const TLoopSpan& span, TRe
       if (record.Var != nullptr && bounds.count(record.Var) != 0 &&
           (given || key == KwRead || record.Access == AccessKind::Write ||
            record.Access == AccessKind::ReadWrite)) {
-        reporter.ReportError(codegen_messages::UnrollBoundChanged(region.Name, record.Text,
+        reporter.ReportError(codegen_messages::UnrollBoundChanged(region.Name, std::string(record.Text),
                                                                   Statement(region, span.Do)));
         return false;
       }

@@ -114,13 +114,13 @@ bool BeginsStatement(const TTuneRegion& region, int32_t j) {
 // as one line, folded anew, so the user's breaks must not stay inside it.
 void AppendJoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j,
                       std::string& out) {
-  const std::string& src = At(region, j).SrcText;
+  std::string_view src = At(region, j).SrcText;
   if (BeginsStatement(region, j)) {
     out += src;
     return;
   }
   const bool fixed = state.Form == TSourceForm::Fixed;
-  const std::string& before = At(region, j - 1).SrcText;
+  std::string_view before = At(region, j - 1).SrcText;
   int32_t column = fixed && !before.empty() && before.back() == '\n' ? 1 : 0;
   bool broken = false;
   bool glued = false;
@@ -183,7 +183,7 @@ std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int3
       offset += "*(" + step + ")";
     }
   }
-  auto separator = [](const std::string& text) {
+  auto separator = [](std::string_view text) {
     return text == "(" || text == ")" || text == ",";
   };
   if (separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text)) {
@@ -202,7 +202,8 @@ std::string RecordText(const TTuneRegion& region, const TUnrollState& state, int
                        const std::unordered_set<int32_t>& labels,
                        TLines lines = TLines::Joined) {
   const TToken& record = At(region, j);
-  const std::string src = lines == TLines::Joined ? JoinedText(region, state, j) : record.SrcText;
+  const std::string src =
+      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
   if (labels.count(j) != 0) {
     int32_t label = LeadingInt(record.Text);
     int32_t renamed = LabelInCopy(state, label);
@@ -684,7 +685,7 @@ int32_t WriteExpandedLoop(const TTuneRegion& region, TUnrollState& state, TCodeW
   const size_t k = static_cast<size_t>(level);
   const uint32_t active = state.ActiveMask;
   const std::string depth = std::to_string(state.Depth[k]);
-  const std::string& doText = At(region, span.Do).SrcText;
+  std::string_view doText = At(region, span.Do).SrcText;
   state.ActiveMask |= 1u << level;
   w.Folded(LeadingText(doText, state.BlockCountName[k] + " = ") +
            BlockCount(region, state, k, state.Depth[k], copy));

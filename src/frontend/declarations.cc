@@ -82,7 +82,7 @@ TEndKind ClassifyEnd(const TTokenList& list, int32_t i) {
   return EndsUnit;
 }
 
-bool IsFortranName(const std::string& text) {
+bool IsFortranName(std::string_view text) {
   if (text.empty() || !IsLetter(text[0])) {
     return false;
   }
@@ -616,7 +616,7 @@ ValType TDeclarationAnalyser::ImplicitRuleType(int32_t typeStart) const {
 std::string TDeclarationAnalyser::ImplicitRuleText(int32_t typeStart, int32_t letters) const {
   std::string text;
   for (int32_t t = typeStart; t < letters; ++t) {
-    const std::string& part = list_[t]->Text;
+    std::string_view part = list_[t]->Text;
     if (!text.empty() && !part.empty() && IsNameChar(text.back()) && IsNameChar(part[0])) {
       text += ' ';
     }
@@ -630,7 +630,7 @@ std::string TDeclarationAnalyser::ImplicitRuleText(int32_t typeStart, int32_t le
 void TDeclarationAnalyser::SetImplicitLetters(int32_t letters, int32_t ruleEnd,
                                               const TNameTable::TImplicitRule& rule) {
   for (int32_t t = letters + 1; t < ruleEnd; ++t) {
-    const std::string& from = list_[t]->Text;
+    std::string_view from = list_[t]->Text;
     if (KindAt(t) != Word || from.size() != 1 || !IsLetter(from[0])) {
       continue;
     }

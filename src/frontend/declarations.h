@@ -27,7 +27,7 @@ TEndKind ClassifyEnd(const TTokenList& list, int32_t i);
 
 // True when the text is a Fortran name: a letter, then letters, digits and
 // underscores.
-bool IsFortranName(const std::string& text);
+bool IsFortranName(std::string_view text);
 
 // Converts a folded value to an int32, truncating; out-of-range values
 // saturate and NaN gives 0.

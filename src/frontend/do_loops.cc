@@ -46,7 +46,7 @@ int32_t StatementLabel(const TTokenList& list, int32_t a) {
   if (KindAt(list, a) != Label) {
     return 0;
   }
-  const std::string& text = list[static_cast<size_t>(a)]->Text;
+  std::string_view text = list[static_cast<size_t>(a)]->Text;
   return !text.empty() && IsDigit(text[0]) ? LeadingInt(text) : 0;
 }
 

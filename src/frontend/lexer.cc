@@ -73,7 +73,7 @@ bool IsPair(const std::string& upperFirst, const std::string& upperSecond) {
   return false;
 }
 
-int32_t PriorityOf(const std::string& text) {
+int32_t PriorityOf(std::string_view text) {
   if (text == "+" || text == "-") {
     return 1;
   }
@@ -95,7 +95,7 @@ int32_t PriorityOf(const std::string& text) {
 
 }  // namespace
 
-bool ReadNumber(const std::string& text, double& value, bool& isInteger) {
+bool ReadNumber(std::string_view text, double& value, bool& isInteger) {
   if (!text.empty() && IsLetter(text[0])) {
     // A name, as most words are: no digits before the first letter.
     value = 0.0;
@@ -149,13 +149,13 @@ struct TLookBack {
   size_t Prev = 0;           // the last record kept, at first the opening Sentinel
   std::string PendingFirst;  // upper-cased first word of a pair Prev may start
   bool Pending = false;
-  std::string JoinedText;    // the text a record had before the last join
+  std::string_view JoinedText;  // the text a record had before the last join
 };
 
 // A name followed by ":" at the start of a statement is a construct name:
 // the name becomes a Label record with the ":" joined to it. A ":" that is
 // the first half of "::", or that follows a label, is not.
-bool IsColon(const std::string& text) { return text.size() == 1 && text[0] == ':'; }
+bool IsColon(std::string_view text) { return text.size() == 1 && text[0] == ':'; }
 
 bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
   if (!IsColon(list[k]->Text)) {
@@ -167,7 +167,7 @@ bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
     return false;
   }
   list[back.Prev]->Kind = Label;
-  list[back.Prev]->Text += ":";
+  list[back.Prev]->Text = list.Keep(std::string(list[back.Prev]->Text) + ":");
   list[k].reset();
   back.Pending = false;
   return true;
@@ -175,7 +175,7 @@ bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
 
 // A number at the start of a statement is its label.
 bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
-  const std::string& key = list[k]->Text;
+  std::string_view key = list[k]->Text;
   if (key.empty() || !IsDigit(key[0]) || list[back.Prev]->Kind != EndOfStatement) {
     return false;
   }
@@ -200,7 +200,7 @@ std::string JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) 
     bool words = IsLetter(back.PendingFirst[0]);
     upperKey = back.PendingFirst + upperKey;
     back.JoinedText = r.Text;
-    r.Text = words ? first.Text + " " + r.Text : upperKey;
+    r.Text = list.Keep(words ? std::string(first.Text) + " " + std::string(r.Text) : upperKey);
     list[back.Prev].reset();
     back.Pending = false;
     joined = true;
@@ -216,7 +216,7 @@ std::string JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) 
 
 // A word is a keyword or symbol of the table, a number, or stays a word.
 // The number is read from the record's text as the reader made it.
-void Classify(TToken& r, const std::string& key, const std::string& upperKey,
+void Classify(TToken& r, std::string_view key, const std::string& upperKey,
               const std::unordered_map<std::string, TokenKind>& keywords) {
   if (r.Kind != Word) {
     return;

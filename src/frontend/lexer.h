@@ -12,4 +12,4 @@ void Lex(TTokenList& list);
 // a kind suffix after "_" ignored). Returns whether the whole text is a
 // number; value gets the value of its longest numeric prefix (0 when none)
 // and isInteger whether the text holds only digits.
-bool ReadNumber(const std::string& text, double& value, bool& isInteger);
+bool ReadNumber(std::string_view text, double& value, bool& isInteger);

@@ -23,7 +23,7 @@ void TNameTable::NextUnit() {
 // The unit number is part of the key, so that the same name in another
 // unit is another variable.
 // Made in one buffer kept between lookups, as Pass 2 looks up every name.
-const std::string& TNameTable::Key(const std::string& name) const {
+const std::string& TNameTable::Key(std::string_view name) const {
   key_.assign(name);
   for (char& c : key_) {
     c = UpperChar(c);
@@ -35,13 +35,13 @@ const std::string& TNameTable::Key(const std::string& name) const {
   return key_;
 }
 
-TValData* TNameTable::Find(const std::string& name) const {
+TValData* TNameTable::Find(std::string_view name) const {
   auto found = index_.find(Key(name));
   return found == index_.end() ? nullptr : found->second;
 }
 
-TValData* TNameTable::Create(const std::string& name) {
-  auto var = std::make_unique<TValData>(name);
+TValData* TNameTable::Create(std::string_view name) {
+  auto var = std::make_unique<TValData>(std::string(name));
   const TImplicitRule& rule = ImplicitRule(name.empty() ? '\0' : name[0]);
   var->Unit = unit_;
   var->Type = rule.Type;
@@ -53,7 +53,7 @@ TValData* TNameTable::Create(const std::string& name) {
   return made;
 }
 
-TValData* TNameTable::FindOrCreate(const std::string& name) {
+TValData* TNameTable::FindOrCreate(std::string_view name) {
   TValData* var = Find(name);
   return var != nullptr ? var : Create(name);
 }

@@ -35,10 +35,10 @@ class TNameTable {
   void Reserve(size_t names) { index_.reserve(names); }
 
   // The variable of the name in the current unit, letter case ignored.
-  TValData* Find(const std::string& name) const;
+  TValData* Find(std::string_view name) const;
   // A new variable of the current unit, typed by the rule of its initial.
-  TValData* Create(const std::string& name);
-  TValData* FindOrCreate(const std::string& name);
+  TValData* Create(std::string_view name);
+  TValData* FindOrCreate(std::string_view name);
 
   // Marks the name record a read of its variable. A name met for the first
   // time before a "(" is an array element or a function reference: its
@@ -62,7 +62,7 @@ class TNameTable {
 
  private:
   void ResetImplicitRules();
-  const std::string& Key(const std::string& name) const;
+  const std::string& Key(std::string_view name) const;
 
   TValList& vars_;
   std::unordered_map<std::string, TValData*> index_;  // upper name + unit

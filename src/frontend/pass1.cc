@@ -5,14 +5,15 @@
 #include "frontend/source_reader.h"
 
 TTokenList BuildTokenList(const std::string& source, TReporter& reporter, TSourceForm form) {
-  TTokenList list;
+  // The records point into the list's own copy of the source.
+  TTokenList list(source);
   // About one record per four bytes of Fortran; reserving spares the copies.
   list.reserve(source.size() / 4 + 16);
   TSourceReader reader;
   list.push_back(std::make_unique<TToken>("", Sentinel, reader.Position(), reader.LineCounter()));
-  reader.Read(source, list, reporter, form);
+  reader.Read(list, reporter, form);
   list.push_back(std::make_unique<TToken>("", Sentinel, reader.Position(), reader.LineCounter()));
   Lex(list);
-  SliceSource(source, list, reader.CardColumns());
+  SliceSource(list, reader.CardColumns());
   return list;
 }

@@ -152,9 +152,8 @@ TSourceForm SourceFormOf(const std::string& path) {
   return TSourceForm::Fixed;
 }
 
-void TSourceReader::Read(const std::string& source, TTokenList& list, TReporter& reporter,
-                         TSourceForm form) {
-  source_ = &source;
+void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form) {
+  source_ = &list.Texts().Source();
   reporter_ = &reporter;
   form_ = form;
   next_ = 0;
@@ -340,7 +339,7 @@ void TSourceReader::ReadString(char quote, TTokenList& list) {
     }
   }
   position_ = static_cast<int32_t>(next_);
-  Append(text, StringConst, list);
+  AppendKept(text, StringConst, list);
 }
 
 // A free-form continuation: the "&" record goes and no end record is made.
@@ -432,7 +431,7 @@ void TSourceReader::Tokenize(char b, TTokenList& list) {
     return;
   }
   position_ = static_cast<int32_t>(next_);
-  Append(std::string_view(&b, 1), Word, list);
+  Append(std::string_view(*source_).substr(next_ - 1, 1), Word, list);
 }
 
 void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
@@ -443,7 +442,7 @@ void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
   // of their own, each ending where its last byte ends.
   if (word_.find('.') == std::string::npos) {
     position_ = static_cast<int32_t>(endOffset);
-    Append(word_, Word, list);
+    AppendWordPiece(0, word_.size(), list);
     word_.clear();
     wordEnds_.clear();
     return;
@@ -453,7 +452,7 @@ void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
     const TWordPiece& piece = pieces[p];
     bool last = p + 1 == pieces.size();
     position_ = static_cast<int32_t>(last ? endOffset : wordEnds_[piece.Start + piece.Length - 1]);
-    Append(std::string_view(word_).substr(piece.Start, piece.Length), Word, list);
+    AppendWordPiece(piece.Start, piece.Length, list);
   }
   word_.clear();
   wordEnds_.clear();
@@ -464,12 +463,30 @@ void TSourceReader::AddToWord(char b) {
   wordEnds_.push_back(next_);
 }
 
+// Bytes [start, start + length) of the word: mostly a run of the source
+// that the record can point into; a word continued on the next line is
+// kept whole in the list's store.
+void TSourceReader::AppendWordPiece(size_t start, size_t length, TTokenList& list) {
+  std::string_view piece = std::string_view(word_).substr(start, length);
+  const size_t first = wordEnds_[start] - 1;
+  if (wordEnds_[start + length - 1] - first == length &&
+      std::string_view(*source_).substr(first, length) == piece) {
+    Append(std::string_view(*source_).substr(first, length), Word, list);
+  } else {
+    AppendKept(piece, Word, list);
+  }
+}
+
 void TSourceReader::Append(std::string_view text, TokenKind kind, TTokenList& list) {
   list.push_back(std::make_unique<TToken>(text, kind, position_, line_));
 }
 
-void SliceSource(const std::string& source, TTokenList& list,
-                 const std::vector<TByteRange>& leftOut) {
+void TSourceReader::AppendKept(std::string_view text, TokenKind kind, TTokenList& list) {
+  Append(list.Keep(TrimmedView(text)), kind, list);
+}
+
+void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
+  const std::string& source = list.Texts().Source();
   size_t p = 0;
   size_t range = 0;  // the first left-out range that ends after p
   // Most sources have no carriage return at all: then no slice is searched.
@@ -485,8 +502,8 @@ void SliceSource(const std::string& source, TTokenList& list,
       }
       const bool whole = range == leftOut.size() || leftOut[range].Start >= end;
       if (whole && (!returns || std::memchr(source.data() + p, '\r', end - p) == nullptr)) {
-        record->SrcText.assign(source, p, end - p);
-        record->Exact = nullptr;
+        record->SrcText = std::string_view(source).substr(p, end - p);
+        record->SliceCut = false;
         p = end;
         continue;
       }
@@ -514,8 +531,8 @@ void SliceSource(const std::string& source, TTokenList& list,
           exact.push_back(source[i]);
         }
       }
-      record->SrcText = std::move(slice);
-      record->Exact = cut ? std::make_unique<std::string>(std::move(exact)) : nullptr;
+      record->SrcText = cut ? list.Store().KeepCutSlice(slice, exact) : list.Keep(slice);
+      record->SliceCut = cut;
       p = end;
     }
   }

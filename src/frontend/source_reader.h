@@ -32,10 +32,10 @@ struct TByteRange {
 
 class TSourceReader {
  public:
-  // Appends the records of the source to list, which already holds the
-  // opening Sentinel record. TAB characters are reported as errors.
-  void Read(const std::string& source, TTokenList& list, TReporter& reporter,
-            TSourceForm form = TSourceForm::Fixed);
+  // Appends the records of the list's source to the list, which already
+  // holds the opening Sentinel record. TAB characters are reported as
+  // errors.
+  void Read(TTokenList& list, TReporter& reporter, TSourceForm form = TSourceForm::Fixed);
 
   // The position and line counter that the next record would get; the
   // driver's Sentinel records take them. Both are 0 before the first Read.
@@ -63,7 +63,11 @@ class TSourceReader {
   void AddToWord(char b);
   void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
+  void AppendWordPiece(size_t start, size_t length, TTokenList& list);
+  // A record of text, which lives in the source or is a literal.
   void Append(std::string_view text, TokenKind kind, TTokenList& list);
+  // A record of a copy of text that the list keeps.
+  void AppendKept(std::string_view text, TokenKind kind, TTokenList& list);
   bool AtEnd() const { return next_ >= source_->size(); }
   char Take() { return (*source_)[next_++]; }
 
@@ -90,10 +94,9 @@ struct TWordPiece {
 // a, .lt. and b; x.and..not.y gives x, .and., .not. and y.
 std::vector<TWordPiece> SplitWord(const std::string& word);
 
-// Fills SrcText of every record: the bytes from the end of the previous
-// record to the end of this one, carriage returns removed. Takes the same
-// bytes that Read took. The bytes of the left-out ranges (sorted, apart)
-// are not in SrcText; a record whose slice holds some keeps its whole slice
-// in Exact.
-void SliceSource(const std::string& source, TTokenList& list,
-                 const std::vector<TByteRange>& leftOut = {});
+// Fills SrcText of every record: the bytes of the list's source from the
+// end of the previous record to the end of this one, carriage returns
+// removed. The bytes of the left-out ranges (sorted, apart) are not in
+// SrcText; a record whose slice holds some keeps its whole slice for
+// ExactText.
+void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut = {});

@@ -797,7 +797,7 @@ bool TDeclarationAnalyser::TextIs(int32_t r, const char* upper) const {
   if (r < 0 || r >= static_cast<int32_t>(list_.size())) {
     return false;
   }
-  const std::string& text = list_[r]->Text;
+  std::string_view text = list_[r]->Text;
   size_t i = 0;
   for (; i < text.size() && upper[i] != '\0'; ++i) {
     if (UpperChar(text[i]) != upper[i]) {

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <limits>
 
-std::string UpperAscii(const std::string& text) {
-  std::string out = text;
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
   for (char& c : out) {
     c = UpperChar(c);
   }
   return out;
 }
 
-std::string LowerAscii(const std::string& text) {
-  std::string out = text;
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
   for (char& c : out) {
     c = LowerChar(c);
   }
   return out;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -48,7 +48,7 @@ int DigitValue(char c, int base) {
 
 }  // namespace
 
-TIntegerText ReadInteger(const std::string& text, bool hexPrefix) {
+TIntegerText ReadInteger(std::string_view text, bool hexPrefix) {
   TIntegerText read;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') {
@@ -89,9 +89,9 @@ TIntegerText ReadInteger(const std::string& text, bool hexPrefix) {
   return read;
 }
 
-int32_t LeadingInt(const std::string& word) { return ReadInteger(word, false).Value; }
+int32_t LeadingInt(std::string_view word) { return ReadInteger(word, false).Value; }
 
-bool ReadIntegerConstant(const std::string& text, int32_t& value) {
+bool ReadIntegerConstant(std::string_view text, int32_t& value) {
   TIntegerText read = ReadInteger(text, true);
   if (read.Digits == 0 || read.End != text.size() || read.Saturated) {
     return false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // ASCII letters and decimal digits only; other bytes (Shift-JIS included)
 // are neither. These few run on every byte of a source: they are inline.
@@ -24,11 +25,11 @@ inline char LowerChar(char c) {
 }
 
 // The text with ASCII letters in upper (lower) case; other bytes unchanged.
-std::string UpperAscii(const std::string& text);
-std::string LowerAscii(const std::string& text);
+std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
 
 // Equality ignoring the case of ASCII letters.
-bool SameText(const std::string& a, const std::string& b);
+bool SameText(std::string_view a, std::string_view b);
 
 // What ReadInteger found at the start of a text.
 struct TIntegerText {
@@ -41,13 +42,13 @@ struct TIntegerText {
 // Reads leading blanks, an optional sign, then, when hexPrefix is set, an
 // optional hexadecimal mark ("$", "x", "X", "0x" or "0X"), then digits up to
 // the first other byte. Without digits the value is 0.
-TIntegerText ReadInteger(const std::string& text, bool hexPrefix);
+TIntegerText ReadInteger(std::string_view text, bool hexPrefix);
 
 // The integer at the start of a directive word: decimal only, anything after
 // the digits ignored, 0 without digits, saturating at the int32 limits.
-int32_t LeadingInt(const std::string& word);
+int32_t LeadingInt(std::string_view word);
 
 // A system-variable value: decimal or hexadecimal as ReadInteger reads it,
 // at least one digit and nothing after the digits. False when the text is
 // no such int32.
-bool ReadIntegerConstant(const std::string& text, int32_t& value);
+bool ReadIntegerConstant(std::string_view text, int32_t& value);

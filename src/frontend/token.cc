@@ -2,6 +2,7 @@
 #include "frontend/token.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,71 @@ TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t li
     : Text(TrimmedView(text)),
       SrcPos(srcPos),
       Line(kind == EndOfStatement ? line - 1 : line),
-      Kind(kind) {}
+      Kind(kind),
+      EndDoShared(false),
+      SliceCut(false) {}
 
 TToken::~TToken() = default;
+
+std::string_view TToken::ExactText() const {
+  if (!SliceCut) {
+    return SrcText;
+  }
+  uint32_t length = 0;
+  const char* lengthAt = SrcText.data() - sizeof length;
+  std::memcpy(&length, lengthAt, sizeof length);
+  return std::string_view(lengthAt - length, length);
+}
+
+namespace {
+
+// Kept texts share blocks of this size; a longer one gets a block of its
+// own.
+constexpr size_t kTextBlock = 64 * 1024;
+
+}  // namespace
+
+char* TTextStore::Take(size_t size) {
+  if (size > room_ - used_ || blocks_.empty()) {
+    if (size > kTextBlock / 4) {
+      // A block of its own, put before the shared one in use so that the
+      // latter stays the last.
+      auto own = std::make_unique<char[]>(size);
+      char* bytes = own.get();
+      blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(own));
+      return bytes;
+    }
+    blocks_.push_back(std::make_unique<char[]>(kTextBlock));
+    used_ = 0;
+    room_ = kTextBlock;
+  }
+  char* bytes = blocks_.back().get() + used_;
+  used_ += size;
+  return bytes;
+}
+
+std::string_view TTextStore::Keep(std::string_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  char* bytes = Take(text.size());
+  std::memcpy(bytes, text.data(), text.size());
+  return std::string_view(bytes, text.size());
+}
+
+std::string_view TTextStore::KeepCutSlice(std::string_view slice, std::string_view exact) {
+  const uint32_t length = static_cast<uint32_t>(exact.size());
+  char* bytes = Take(exact.size() + sizeof length + slice.size());
+  if (!exact.empty()) {
+    std::memcpy(bytes, exact.data(), exact.size());
+  }
+  std::memcpy(bytes + exact.size(), &length, sizeof length);
+  char* sliceBytes = bytes + exact.size() + sizeof length;
+  if (!slice.empty()) {
+    std::memcpy(sliceBytes, slice.data(), slice.size());
+  }
+  return std::string_view(sliceBytes, slice.size());
+}
 
 // The sanitizer builds give every record an allocation of its own, so that
 // they see each record's bounds and lifetime.
@@ -99,7 +162,7 @@ void TToken::operator delete(void* record, size_t size) {
   Pool().Give(record);
 }
 
-std::string TrimControl(const std::string& text) { return std::string(TrimmedView(text)); }
+std::string TrimControl(std::string_view text) { return std::string(TrimmedView(text)); }
 
 std::string KindName(TokenKind kind) {
   switch (kind) {
@@ -130,7 +193,7 @@ std::string KindName(TokenKind kind) {
 namespace {
 
 // Shows control bytes of a slice as escapes so that one record is one line.
-std::string Visible(const std::string& text) {
+std::string Visible(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (c == '\n') {

@@ -118,16 +118,18 @@ class TToken {
  public:
   // Text is trimmed of leading and trailing bytes up to 0x20; position and
   // line come from the reader's state at the moment the record is made.
+  // The record keeps a view of text: its bytes must live as long as the
+  // record (a literal, or bytes kept by the list's TTokenList::Keep).
   TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line);
   ~TToken();
   TToken(const TToken&) = delete;
   TToken& operator=(const TToken&) = delete;
 
-  std::string Text;
-  std::string SrcText;
-  // The record's slice as it stands in the file, when SrcText leaves bytes
-  // of it out (the card columns of fixed form); null otherwise.
-  std::unique_ptr<std::string> Exact;
+  std::string_view Text;
+  std::string_view SrcText;
+  TValData* Var = nullptr;
+  TScriptPtr Script;
+  double Value = 0.0;
   int32_t SrcPos;
   int32_t Index = -1;
   int32_t Line;
@@ -135,20 +137,20 @@ class TToken {
   int32_t UnitDepth = 0;
   int32_t BlockDepth = 0;
   int32_t EndDoIndex = -1;
-  int32_t Priority = 1;
-  TValData* Var = nullptr;
-  TScriptPtr Script;
-  // Beside the other one-byte fields, where it costs no padding.
+  // The one-byte fields together, where they cost no padding.
   TokenKind Kind;
   AccessKind Access = AccessKind::None;
+  int8_t Priority = 1;
   // Pass 2, on a DO record: another loop ends on the same statement (DO 10
   // I ... DO 10 J ... 10 CONTINUE).
-  bool EndDoShared = false;
-  double Value = 0.0;
+  bool EndDoShared : 1;
+  // The slice leaves bytes of the file out (the card columns of fixed
+  // form): the whole slice is kept just before SrcText (see KeepCutSlice).
+  bool SliceCut : 1;
 
   // The bytes of the file the record's slice holds, carriage returns left
   // out: what the transformed source copies where it keeps a line.
-  const std::string& ExactText() const { return Exact ? *Exact : SrcText; }
+  std::string_view ExactText() const;
 
   // A source makes records by the hundred thousand: they share large
   // blocks of memory instead of one allocation each.
@@ -156,10 +158,54 @@ class TToken {
   static void operator delete(void* record, size_t size);
 };
 
-using TTokenList = std::vector<std::unique_ptr<TToken>>;
+// The bytes the records' texts stand in: a copy of the source, and the
+// texts the reader and the lexer make that are no slice of it (strings with
+// doubled quotes, words across continuation lines, joined keywords, slices
+// without their carriage returns). Kept texts never move.
+class TTextStore {
+ public:
+  explicit TTextStore(std::string source = {}) : source_(std::move(source)) {}
+  TTextStore(const TTextStore&) = delete;
+  TTextStore& operator=(const TTextStore&) = delete;
+
+  const std::string& Source() const { return source_; }
+  // A copy of text that lives as long as the store.
+  std::string_view Keep(std::string_view text);
+  // A slice with bytes left out, kept so that the record's ExactText finds
+  // the whole slice: exact, its length, then slice.
+  std::string_view KeepCutSlice(std::string_view slice, std::string_view exact);
+
+ private:
+  char* Take(size_t size);
+
+  std::string source_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = 0;
+  size_t room_ = 0;
+};
+
+// The records in source order, with the store their texts stand in.
+class TTokenList : public std::vector<std::unique_ptr<TToken>> {
+ public:
+  TTokenList() : texts_(std::make_unique<TTextStore>()) {}
+  explicit TTokenList(std::string source)
+      : texts_(std::make_unique<TTextStore>(std::move(source))) {}
+
+  const TTextStore& Texts() const { return *texts_; }
+  std::string_view Keep(std::string_view text) { return Store().Keep(text); }
+  TTextStore& Store() {
+    if (!texts_) {  // a list moved from and used again
+      texts_ = std::make_unique<TTextStore>();
+    }
+    return *texts_;
+  }
+
+ private:
+  std::unique_ptr<TTextStore> texts_;
+};
 
 // Removes leading and trailing bytes up to 0x20 (blanks and control bytes).
-std::string TrimControl(const std::string& text);
+std::string TrimControl(std::string_view text);
 std::string_view TrimmedView(std::string_view text);
 
 // The name of a kind as a debug dump shows it ("Word", "DO", "Assign", ...).

@@ -37,7 +37,7 @@ bool IncludesSharedFile(const TTokenList& list, size_t i) {
   if (list[i]->Kind != KwInclude || i + 1 >= list.size()) {
     return false;
   }
-  std::string name = list[i + 1]->Text;
+  std::string name(list[i + 1]->Text);
   if (name.size() >= 2) {
     name = name.substr(1, name.size() - 2);
   }
@@ -145,7 +145,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
     const TScript* script = record.Script.get();
     if (script == nullptr) {
       // The user's lines stay as they are, card columns and all.
-      const std::string& text = record.ExactText();
+      std::string_view text = record.ExactText();
       w.Raw(text);
       if (!text.empty()) {
         lineStarts = text.back() == '\n';

@@ -254,7 +254,7 @@ bool IsDerivedType(const TTokenList& list, const TValData& var) {
          (KindAt(list, var.TypeStart) == KwType || SameText(At(list, var.TypeStart).Text, "CLASS"));
 }
 
-bool IsSizeName(const std::string& name) {
+bool IsSizeName(std::string_view name) {
   return SameText(name, "N") || SameText(name, "NX") || SameText(name, "NY") ||
          SameText(name, "NZ");
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "regions/tune_region.h"
@@ -42,7 +43,7 @@ struct TDimensionBounds {
 
 // The names an Install or Static driver assigns the problem size to: N, NX,
 // NY and NZ, in any letter case.
-bool IsSizeName(const std::string& name);
+bool IsSizeName(std::string_view name);
 
 // A variable declared with TYPE(...) or CLASS(...).
 bool IsDerivedType(const TTokenList& list, const TValData& var);

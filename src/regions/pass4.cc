@@ -73,9 +73,11 @@ class TScopeWalk {
   TScope ScopeOf(size_t i) const { return {list_[i]->Unit, At(i).Heading}; }
 
  private:
-  std::string NextText(size_t i) const { return i + 1 < list_.size() ? list_[i + 1]->Text : ""; }
+  std::string_view NextText(size_t i) const {
+    return i + 1 < list_.size() ? list_[i + 1]->Text : std::string_view();
+  }
 
-  static std::string Unquoted(const std::string& text) {
+  static std::string_view Unquoted(std::string_view text) {
     return text.size() >= 2 ? text.substr(1, text.size() - 2) : text;
   }
 

@@ -166,7 +166,7 @@ std::string LiteralKind(const TToken& t) {
       !IsNameChar(t.Text[underscore + 1]) || IsDigit(t.Text[underscore + 1])) {
     return "";
   }
-  return t.Text.substr(underscore + 1);
+  return std::string(t.Text.substr(underscore + 1));
 }
 
 // Marks the named constants that give a kind to a declaration of the
@@ -449,7 +449,8 @@ void BuildRefValStr(TTuneRegion& region) {
       continue;
     }
     if (t.Var->DependMask != 0) {
-      region.RefValStr += t.Text + ",";
+      region.RefValStr += t.Text;
+      region.RefValStr += ",";
     }
     t.Var->LoopMask = t.Var->BoundMask = t.Var->DependMask = 0;
   }

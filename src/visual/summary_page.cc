@@ -14,7 +14,7 @@ using platform::Sjis;
 
 const char kChartScriptLine[] = R"(<script type="text/javascript" src="grafview.js"></script>)";
 
-std::string EscapeHtml(const std::string& text) {
+std::string EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -151,7 +151,7 @@ class TSummaryPage {
   // result pages and carry the anchors of the table's links.
   void WriteListing() {
     for (const auto& record : tokenList_) {
-      const std::string& t = record->ExactText();
+      std::string_view t = record->ExactText();
       const TScript* script = record->Script.get();
       if (record->Kind == Sentinel) {
         continue;
@@ -207,7 +207,7 @@ class TSummaryPage {
     return regionCounter_;
   }
 
-  void AppendRegionLink(int32_t p, const std::string& t) {
+  void AppendRegionLink(int32_t p, std::string_view t) {
     std::string name;
     if (p >= 0 && static_cast<size_t>(p) < regions_.size()) {
       name = regions_[static_cast<size_t>(p)]->Name;
@@ -225,7 +225,7 @@ class TSummaryPage {
     buffer_ += "</i></a>";
   }
 
-  void AppendColoured(const char* colour, const std::string& t) {
+  void AppendColoured(const char* colour, std::string_view t) {
     buffer_ += std::string("<i><font color=\"") + colour + "\">";
     buffer_ += EscapeHtml(t);
     buffer_ += "</font></i>";

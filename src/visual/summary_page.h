@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frontend/token.h"
 #include "regions/pass4.h"
@@ -15,7 +16,7 @@ extern const char kChartScriptLine[];
 // The text with carriage returns and line feeds removed and blanks, double
 // quotes, "<" and ">" written as HTML entities; every other byte (an "&",
 // Shift-JIS text) is copied.
-std::string EscapeHtml(const std::string& text);
+std::string EscapeHtml(std::string_view text);
 
 // The whole page. outDir is the source's folder without a trailing
 // separator; sourcePath names the annotated source.

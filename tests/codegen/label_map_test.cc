@@ -109,7 +109,7 @@ TEST(LabelMap, HandsBackReferencesToLabelsOutsideTheCopy) {
   EXPECT_EQ(map.Defined(), (std::vector<int32_t>{10}));
   std::vector<std::string> outside;
   for (int32_t r : map.OutsideReferences()) {
-    outside.push_back(copy.List[static_cast<size_t>(r)]->Text);
+    outside.emplace_back(copy.List[static_cast<size_t>(r)]->Text);
   }
   EXPECT_EQ(outside, (std::vector<std::string>{"99", "98"}));
 }

@@ -38,7 +38,7 @@ TTokenList OneComment(const std::string& text) {
   TTokenList list;
   list.push_back(std::make_unique<TToken>("", Sentinel, 0, 1));
   list.push_back(std::make_unique<TToken>("", BangComment, 0, 1));
-  list.back()->Text = text;
+  list.back()->Text = list.Keep(text);
   list.push_back(std::make_unique<TToken>("\n", EndOfStatement, 0, 2));
   list.push_back(std::make_unique<TToken>("", Sentinel, 0, 2));
   for (size_t i = 0; i < list.size(); ++i) {
@@ -365,7 +365,7 @@ TEST(DirectiveParser, RandomLinesKeepInvariants) {
       for (size_t i = 0; i < count; ++i) {
         text += pieces[random() % pieces.size()];
       }
-      list.push_back(std::make_unique<TToken>(text, BangComment, 0, 1));
+      list.push_back(std::make_unique<TToken>(list.Keep(text), BangComment, 0, 1));
       list.push_back(std::make_unique<TToken>("\n", EndOfStatement, 0, 2));
     }
     list.push_back(std::make_unique<TToken>("", Sentinel, 0, 2));

@@ -43,7 +43,7 @@ struct TAnalysed : TAnalysedSource {
         continue;
       }
       static const char* const kAccess[] = {"-", "r", "w", "rw"};
-      out += t->Text + ":" + kAccess[static_cast<int>(t->Access) & 3] + " ";
+      out += std::string(t->Text) + ":" + kAccess[static_cast<int>(t->Access) & 3] + " ";
     }
     return out;
   }

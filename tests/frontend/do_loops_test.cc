@@ -25,7 +25,8 @@ struct TLoops : TAnalysedSource {
   std::string Texts(int32_t from, int32_t to) const {
     std::string out;
     for (int32_t i = from; i >= 0 && i <= to; ++i) {
-      out += (out.empty() ? "" : " ") + List[static_cast<size_t>(i)]->Text;
+      out += out.empty() ? "" : " ";
+      out += List[static_cast<size_t>(i)]->Text;
     }
     return out;
   }

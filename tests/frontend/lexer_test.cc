@@ -109,7 +109,7 @@ TEST(Lexer, SplitRecordsKeepTheirExactSlices) {
   TTokenList list = BuildTokenList("  if (a.lt.b) x = 1.0d-3\n", reporter);
   std::string slices;
   for (const auto& t : list) {
-    slices += "[" + t->SrcText + "]";
+    slices += "[" + std::string(t->SrcText) + "]";
   }
   EXPECT_EQ(slices, "[][  if][ (][a][.lt.][b][)][ x][ =][ 1.0d-3][\n][]");
   EXPECT_EQ(list[9]->Kind, RealConst);
@@ -123,7 +123,7 @@ TEST(Lexer, OperatorPriorities) {
   std::string priorities;
   for (const auto& t : list) {
     if (t->Kind == Operator) {
-      priorities += t->Text + "=" + std::to_string(t->Priority) + " ";
+      priorities += std::string(t->Text) + "=" + std::to_string(t->Priority) + " ";
     }
   }
   EXPECT_EQ(priorities, "+=1 -=1 *=2 /=3 **=4 .eqv.=0 .NEQV.=0 .and.=1 ");

@@ -39,8 +39,8 @@ void ExpectInvariants(const std::string& source, const TTokenList& list) {
       }
       EXPECT_TRUE(list[j]->Kind == EndOfStatement || list[j]->Kind == Sentinel) << i << "\n" << Dump(list);
     }
-    if (t.Exact) {
-      EXPECT_NE(*t.Exact, t.SrcText) << i;
+    if (t.SliceCut) {
+      EXPECT_NE(t.ExactText(), t.SrcText) << i;
     }
     joined += t.ExactText();
   }
