@@ -128,7 +128,7 @@ void TMainF::RunPass1() {
     ErrorFlag = true;
     return;
   }
-  TokenList = BuildTokenList(source, *this, SourceFormOf(SourcePath));
+  TokenList = BuildTokenList(std::move(source), *this, SourceFormOf(SourcePath));
 }
 
 void TMainF::RunPass2() {

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   }
   // The regions as the translator builds them.
   TErrorList reporter;
-  TTokenList tokens = BuildTokenList(source, reporter, SourceFormOf(sourcePath));
+  TTokenList tokens = BuildTokenList(std::move(source), reporter, SourceFormOf(sourcePath));
   TValList vars;
   AnalyseDeclarations(tokens, vars, reporter);
   ParseDirectives(tokens);

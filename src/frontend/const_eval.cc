@@ -187,7 +187,7 @@ TConstEvaluator::TFoldStep TConstEvaluator::Fold() {
 
 TConstEvaluator::TFoldStep TConstEvaluator::FoldOperand(const TToken& t) {
   if (t.Kind == IntConst || t.Kind == RealConst) {
-    values_.push_back({t.Value, t.Kind == IntConst});
+    values_.push_back({t.NumberValue(), t.Kind == IntConst});
   } else if (t.Var != nullptr && t.Var->HasValue) {
     values_.push_back({t.Var->Value, t.Var->Type == ValType::Int});
   } else {

@@ -365,7 +365,7 @@ int32_t TDeclarationAnalyser::ReadTypeParameter(int32_t i, int32_t r, int32_t b,
 // real*8: the length after "*" when it is an integer constant.
 int32_t TDeclarationAnalyser::ReadStarLength(int32_t r, TTypePart& part) {
   if (KindAt(r + 1) == IntConst) {
-    part.KindLen = SaturatingInt(list_[r + 1]->Value);
+    part.KindLen = SaturatingInt(list_[r + 1]->NumberValue());
     return r + 2;
   }
   return r + 1;

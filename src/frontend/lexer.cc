@@ -227,7 +227,8 @@ void Classify(TToken& r, std::string_view key, const std::string& upperKey,
     return;
   }
   bool isInteger = false;
-  if (ReadNumber(key, r.Value, isInteger)) {
+  double value = 0.0;
+  if (ReadNumber(key, value, isInteger)) {
     r.Kind = isInteger ? IntConst : RealConst;
   }
 }

@@ -74,7 +74,6 @@ void TNameTable::MarkRead(TToken& record, bool beforeParen) {
   record.Access = AccessKind::Read;
   record.Var = var;
   ++var->ReadCount;
-  record.Value = var->Value;
 }
 
 void TNameTable::SetImplicitRule(char letter, const TImplicitRule& rule) {

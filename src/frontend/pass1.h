@@ -12,5 +12,6 @@
 // Reads the bytes of a source into records, lexes and slices them. The
 // opening Sentinel has position and line 0; the closing one carries the
 // reader's final position and line counter. TAB characters are reported.
-TTokenList BuildTokenList(const std::string& source, TReporter& reporter,
+// The list keeps the source: a caller done with it moves it in.
+TTokenList BuildTokenList(std::string source, TReporter& reporter,
                           TSourceForm form = TSourceForm::Fixed);

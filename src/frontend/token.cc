@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "frontend/keywords.h"
+#include "frontend/lexer.h"
+#include "platform/memory.h"
 
 std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
@@ -29,6 +31,13 @@ TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t li
       SliceCut(false) {}
 
 TToken::~TToken() = default;
+
+double TToken::NumberValue() const {
+  double value = 0.0;
+  bool isInteger = false;
+  ReadNumber(Text, value, isInteger);
+  return value;
+}
 
 std::string_view TToken::ExactText() const {
   if (!SliceCut) {
@@ -105,8 +114,10 @@ std::string_view TTextStore::KeepCutSlice(std::string_view slice, std::string_vi
 
 namespace {
 
-// Slots of one record's size taken from blocks of a thousand; a freed slot
-// is taken again first. The blocks stay until the process ends.
+// Slots of one record's size taken from blocks; a freed slot is taken
+// again first. The first blocks hold a thousand records each; once a
+// source has made some thousands, a block is a huge page. The blocks stay
+// until the process ends.
 class TRecordPool {
  public:
   void* Take() {
@@ -115,11 +126,10 @@ class TRecordPool {
       free_ = slot->Next;
       return slot;
     }
-    if (used_ == kSlotsPerBlock) {
-      blocks_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
-      used_ = 0;
+    if (used_ == capacity_) {
+      NewBlock();
     }
-    return &blocks_.back()[used_++];
+    return &block_[used_++];
   }
   void Give(void* record) {
     TFree* slot = static_cast<TFree*>(record);
@@ -129,14 +139,32 @@ class TRecordPool {
 
  private:
   static constexpr size_t kSlotsPerBlock = 1024;
+  static constexpr size_t kSmallBlocks = 8;
   struct TFree {
     TFree* Next;
   };
   struct TSlot {
     alignas(TToken) unsigned char Bytes[sizeof(TToken)];
   };
-  std::vector<std::unique_ptr<TSlot[]>> blocks_;
-  size_t used_ = kSlotsPerBlock;
+
+  void NewBlock() {
+    used_ = 0;
+    if (small_.size() >= kSmallBlocks) {
+      if (void* huge = platform::TakeHugeBlock()) {
+        block_ = static_cast<TSlot*>(huge);  // left uninitialised
+        capacity_ = platform::kHugeBlock / sizeof(TSlot);
+        return;
+      }
+    }
+    small_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
+    block_ = small_.back().get();
+    capacity_ = kSlotsPerBlock;
+  }
+
+  std::vector<std::unique_ptr<TSlot[]>> small_;
+  TSlot* block_ = nullptr;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
   TFree* free_ = nullptr;
 };
 

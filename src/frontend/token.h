@@ -129,7 +129,6 @@ class TToken {
   std::string_view SrcText;
   TValData* Var = nullptr;
   TScriptPtr Script;
-  double Value = 0.0;
   int32_t SrcPos;
   int32_t Index = -1;
   int32_t Line;
@@ -151,6 +150,10 @@ class TToken {
   // The bytes of the file the record's slice holds, carriage returns left
   // out: what the transformed source copies where it keeps a line.
   std::string_view ExactText() const;
+
+  // The value of an IntConst or RealConst record: its longest numeric
+  // prefix as the lexer reads it, 0 when it has none.
+  double NumberValue() const;
 
   // A source makes records by the hundred thousand: they share large
   // blocks of memory instead of one allocation each.

@@ -64,7 +64,6 @@ TEST(ConstEval, MarksTheNamesItReadsAndFoldsParameters) {
   EXPECT_EQ(n->ReadCount, 2);
   EXPECT_EQ(list[5]->Var, n);
   EXPECT_EQ(list[5]->Access, AccessKind::Read);
-  EXPECT_EQ(list[5]->Value, 5);
 
   TTokenList folded = BuildTokenList("x = n*2 - 1\n", reporter);
   TConstEvaluator second(folded, names);

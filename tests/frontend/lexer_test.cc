@@ -113,7 +113,7 @@ TEST(Lexer, SplitRecordsKeepTheirExactSlices) {
   }
   EXPECT_EQ(slices, "[][  if][ (][a][.lt.][b][)][ x][ =][ 1.0d-3][\n][]");
   EXPECT_EQ(list[9]->Kind, RealConst);
-  EXPECT_DOUBLE_EQ(list[9]->Value, 1.0e-3);
+  EXPECT_DOUBLE_EQ(list[9]->NumberValue(), 1.0e-3);
 }
 
 TEST(Lexer, OperatorPriorities) {
