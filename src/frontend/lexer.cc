@@ -4,34 +4,94 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "frontend/keywords.h"
 #include "frontend/text.h"
 
 namespace {
 
-// The keyword table: every keyword and symbol the lexer classifies, keyed
-// in upper case.
-std::unordered_map<std::string, TokenKind> BuildKeywordTable() {
-  std::unordered_map<std::string, TokenKind> table;
-  for (int kind = KwProgram; kind <= KwParameter; ++kind) {
-    table[KeywordWord(static_cast<TokenKind>(kind))] = static_cast<TokenKind>(kind);
+// A record's text in upper case, for the keyword and pair tables. No
+// keyword, symbol or pair is longer than kMax bytes: a longer text keeps no
+// bytes and matches nothing.
+class TUpperKey {
+ public:
+  static constexpr size_t kMax = 24;
+
+  TUpperKey() = default;
+  explicit TUpperKey(std::string_view text) {
+    if (text.size() > kMax) {
+      return;
+    }
+    for (char c : text) {
+      bytes_[size_++] = UpperChar(c);
+    }
   }
-  table[","] = Comma;
-  table[";"] = EndOfStatement;
-  table[":"] = Colon;
-  table["::"] = DoubleColon;
-  table["="] = Assign;
-  table["("] = LParen;
-  table[")"] = RParen;
-  for (const char* op : {"+", "-", "*", "/", "**", "<", ".LT.", "<=", ".LE.", ">", ".GT.", ">=",
-                         ".GE.", "==", ".EQ.", "/=", ".NE.", ".NOT.", ".AND.", ".OR.", ".EQV.",
-                         ".NEQV.", "//"}) {
-    table[op] = Operator;
+  // This key followed by other, as two joined words look their pair up.
+  TUpperKey Joined(const TUpperKey& other) const {
+    TUpperKey joined = *this;
+    if (size_ + other.size_ > kMax) {
+      joined.size_ = 0;
+      return joined;
+    }
+    for (size_t i = 0; i < other.size_; ++i) {
+      joined.bytes_[joined.size_++] = other.bytes_[i];
+    }
+    return joined;
   }
-  return table;
-}
+  std::string_view View() const { return std::string_view(bytes_, size_); }
+  bool Empty() const { return size_ == 0; }
+  char First() const { return size_ > 0 ? bytes_[0] : '\0'; }
+
+ private:
+  char bytes_[kMax] = {};
+  size_t size_ = 0;
+};
+
+// The keyword table: every keyword and symbol the lexer classifies, in
+// upper case, looked up among the entries of the same length.
+class TKeywordTable {
+ public:
+  TKeywordTable() {
+    for (int kind = KwProgram; kind <= KwParameter; ++kind) {
+      Add(KeywordWord(static_cast<TokenKind>(kind)), static_cast<TokenKind>(kind));
+    }
+    Add(",", Comma);
+    Add(";", EndOfStatement);
+    Add(":", Colon);
+    Add("::", DoubleColon);
+    Add("=", Assign);
+    Add("(", LParen);
+    Add(")", RParen);
+    for (const char* op : {"+", "-", "*", "/", "**", "<", ".LT.", "<=", ".LE.", ">", ".GT.", ">=",
+                           ".GE.", "==", ".EQ.", "/=", ".NE.", ".NOT.", ".AND.", ".OR.", ".EQV.",
+                           ".NEQV.", "//"}) {
+      Add(op, Operator);
+    }
+  }
+
+  // The kind of the upper-case text, or Word when the table has none.
+  TokenKind Find(std::string_view upper) const {
+    if (upper.empty() || upper.size() > TUpperKey::kMax) {
+      return Word;
+    }
+    for (const TEntry& entry : byLength_[upper.size()]) {
+      if (entry.Text[0] == upper[0] && entry.Text == upper) {
+        return entry.Kind;
+      }
+    }
+    return Word;
+  }
+
+ private:
+  struct TEntry {
+    std::string_view Text;
+    TokenKind Kind;
+  };
+  void Add(std::string_view text, TokenKind kind) { byLength_[text.size()].push_back({text, kind}); }
+
+  std::vector<TEntry> byLength_[TUpperKey::kMax + 1];
+};
 
 struct TPair {
   std::string_view First;
@@ -48,25 +108,24 @@ const TPair kPairs[] = {
 // The longest word of a pair ("PRECISION"): a longer record is in none.
 constexpr size_t kLongestPairWord = 9;
 
-bool StartsPair(const std::string& upperKey) {
-  if (upperKey.empty() || std::strchr("DGE*/<>=:", upperKey[0]) == nullptr) {
+bool StartsPair(const TUpperKey& upperKey) {
+  if (upperKey.Empty() || std::strchr("DGE*/<>=:", upperKey.First()) == nullptr) {
     return false;
   }
   for (const TPair& pair : kPairs) {
-    if (std::string_view(upperKey) == pair.First) {
+    if (upperKey.View() == pair.First) {
       return true;
     }
   }
   return false;
 }
 
-bool IsPair(const std::string& upperFirst, const std::string& upperSecond) {
-  if (upperSecond.empty() || std::strchr("WTIDP*/=:", upperSecond[0]) == nullptr) {
+bool IsPair(const TUpperKey& upperFirst, const TUpperKey& upperSecond) {
+  if (upperSecond.Empty() || std::strchr("WTIDP*/=:", upperSecond.First()) == nullptr) {
     return false;
   }
   for (const TPair& pair : kPairs) {
-    if (std::string_view(upperFirst) == pair.First &&
-        std::string_view(upperSecond) == pair.Second) {
+    if (upperFirst.View() == pair.First && upperSecond.View() == pair.Second) {
       return true;
     }
   }
@@ -147,7 +206,7 @@ namespace {
 // What the join and label rules look back to.
 struct TLookBack {
   size_t Prev = 0;           // the last record kept, at first the opening Sentinel
-  std::string PendingFirst;  // upper-cased first word of a pair Prev may start
+  TUpperKey PendingFirst;    // upper-cased first word of a pair Prev may start
   bool Pending = false;
   std::string_view JoinedText;  // the text a record had before the last join
 };
@@ -189,18 +248,19 @@ bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
 // lookup key of the record, the two words without a blank after a join,
 // and sets joined when it joined (the record's own text is then kept in
 // back.JoinedText).
-std::string JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) {
+TUpperKey JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) {
   TToken& r = *list[k];
   // Only words need their key beyond the pairs, which hold short texts.
   const bool inPairs = r.Text.size() <= kLongestPairWord;
-  std::string upperKey = inPairs || r.Kind == Word ? UpperAscii(r.Text) : std::string();
+  TUpperKey upperKey = inPairs || r.Kind == Word ? TUpperKey(r.Text) : TUpperKey();
   joined = false;
   if (back.Pending && inPairs && IsPair(back.PendingFirst, upperKey)) {
     TToken& first = *list[back.Prev];
-    bool words = IsLetter(back.PendingFirst[0]);
-    upperKey = back.PendingFirst + upperKey;
+    bool words = IsLetter(back.PendingFirst.First());
+    upperKey = back.PendingFirst.Joined(upperKey);
     back.JoinedText = r.Text;
-    r.Text = list.Keep(words ? std::string(first.Text) + " " + std::string(r.Text) : upperKey);
+    r.Text = list.Keep(words ? std::string(first.Text) + " " + std::string(r.Text)
+                             : std::string(upperKey.View()));
     list[back.Prev].reset();
     back.Pending = false;
     joined = true;
@@ -216,14 +276,14 @@ std::string JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) 
 
 // A word is a keyword or symbol of the table, a number, or stays a word.
 // The number is read from the record's text as the reader made it.
-void Classify(TToken& r, std::string_view key, const std::string& upperKey,
-              const std::unordered_map<std::string, TokenKind>& keywords) {
+void Classify(TToken& r, std::string_view key, const TUpperKey& upperKey,
+              const TKeywordTable& keywords) {
   if (r.Kind != Word) {
     return;
   }
-  auto found = keywords.find(upperKey);
-  if (found != keywords.end()) {
-    r.Kind = found->second;
+  TokenKind found = keywords.Find(upperKey.View());
+  if (found != Word) {
+    r.Kind = found;
     return;
   }
   bool isInteger = false;
@@ -246,7 +306,7 @@ void CloseGapsAndNumber(TTokenList& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     list[i]->Index = static_cast<int32_t>(i);
     if (list[i]->Kind == Operator) {
-      list[i]->Priority = PriorityOf(list[i]->Text);
+      list[i]->Priority = static_cast<int8_t>(PriorityOf(list[i]->Text));
     }
   }
 }
@@ -257,7 +317,7 @@ void Lex(TTokenList& list) {
   if (list.empty()) {
     return;
   }
-  const std::unordered_map<std::string, TokenKind> keywords = BuildKeywordTable();
+  const TKeywordTable keywords;
   TLookBack back;
   for (size_t k = 0; k < list.size(); ++k) {
     if (JoinConstructName(list, k, back) || MarkStatementLabel(list, k, back)) {
@@ -268,7 +328,7 @@ void Lex(TTokenList& list) {
       JoinPair(list, k, back, joined);
       continue;
     }
-    std::string upperKey = JoinPair(list, k, back, joined);
+    TUpperKey upperKey = JoinPair(list, k, back, joined);
     Classify(*list[k], joined ? back.JoinedText : list[k]->Text, upperKey, keywords);
   }
   CloseGapsAndNumber(list);

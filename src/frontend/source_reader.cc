@@ -207,10 +207,12 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
 // they are only echoed, up to the card columns of fixed form.
 void TSourceReader::SkipBlanks() {
   const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
-  while (!AtEnd() && (*source_)[next_] == ' ' && echo_.size() < lastColumn) {
-    echo_.push_back(' ');
-    ++next_;
+  size_t end = next_;
+  while (end < source_->size() && (*source_)[end] == ' ' && echo_.size() + (end - next_) < lastColumn) {
+    ++end;
   }
+  echo_.append(end - next_, ' ');
+  next_ = end;
 }
 
 // A byte in column 6 after five blanks continues the previous statement
@@ -407,6 +409,7 @@ void TSourceReader::Tokenize(char b, TTokenList& list) {
   }
   if (!IsDelimiter(b)) {
     AddToWord(b);
+    AddWordRun();
     return;
   }
   if ((b == '+' || b == '-') && !AtEnd() && IsDigit((*source_)[next_]) && !word_.empty()) {
@@ -461,6 +464,27 @@ void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
 void TSourceReader::AddToWord(char b) {
   word_.push_back(b);
   wordEnds_.push_back(next_);
+}
+
+// The bytes after the one just added that go on with the word on its line
+// (up to a delimiter, a TAB or the card columns), taken together as the
+// main loop would take them one by one: echoed and added to the word.
+void TSourceReader::AddWordRun() {
+  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
+  size_t end = next_;
+  while (end < source_->size() && echo_.size() + (end - next_) < lastColumn) {
+    char c = (*source_)[end];
+    if (IsDelimiter(c) || c == '\t') {
+      break;
+    }
+    ++end;
+  }
+  for (size_t i = next_; i < end; ++i) {
+    word_.push_back((*source_)[i]);
+    wordEnds_.push_back(i + 1);
+  }
+  echo_.append(*source_, next_, end - next_);
+  next_ = end;
 }
 
 // Bytes [start, start + length) of the word: mostly a run of the source

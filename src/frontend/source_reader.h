@@ -61,6 +61,7 @@ class TSourceReader {
   std::string_view TakeRestOfLine(size_t from);
   void Tokenize(char b, TTokenList& list);
   void AddToWord(char b);
+  void AddWordRun();
   void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
   void AppendWordPiece(size_t start, size_t length, TTokenList& list);
