@@ -8,7 +8,6 @@
 
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
-#include "platform/memory.h"
 
 std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
@@ -114,10 +113,8 @@ std::string_view TTextStore::KeepCutSlice(std::string_view slice, std::string_vi
 
 namespace {
 
-// Slots of one record's size taken from blocks; a freed slot is taken
-// again first. The first blocks hold a thousand records each; once a
-// source has made some thousands, a block is a huge page. The blocks stay
-// until the process ends.
+// Slots of one record's size taken from blocks of a thousand; a freed slot
+// is taken again first. The blocks stay until the process ends.
 class TRecordPool {
  public:
   void* Take() {
@@ -126,10 +123,11 @@ class TRecordPool {
       free_ = slot->Next;
       return slot;
     }
-    if (used_ == capacity_) {
-      NewBlock();
+    if (used_ == kSlotsPerBlock) {
+      blocks_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
+      used_ = 0;
     }
-    return &block_[used_++];
+    return &blocks_.back()[used_++];
   }
   void Give(void* record) {
     TFree* slot = static_cast<TFree*>(record);
@@ -139,32 +137,14 @@ class TRecordPool {
 
  private:
   static constexpr size_t kSlotsPerBlock = 1024;
-  static constexpr size_t kSmallBlocks = 8;
   struct TFree {
     TFree* Next;
   };
   struct TSlot {
     alignas(TToken) unsigned char Bytes[sizeof(TToken)];
   };
-
-  void NewBlock() {
-    used_ = 0;
-    if (small_.size() >= kSmallBlocks) {
-      if (void* huge = platform::TakeHugeBlock()) {
-        block_ = static_cast<TSlot*>(huge);  // left uninitialised
-        capacity_ = platform::kHugeBlock / sizeof(TSlot);
-        return;
-      }
-    }
-    small_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
-    block_ = small_.back().get();
-    capacity_ = kSlotsPerBlock;
-  }
-
-  std::vector<std::unique_ptr<TSlot[]>> small_;
-  TSlot* block_ = nullptr;
-  size_t used_ = 0;
-  size_t capacity_ = 0;
+  std::vector<std::unique_ptr<TSlot[]>> blocks_;
+  size_t used_ = kSlotsPerBlock;
   TFree* free_ = nullptr;
 };
 
