@@ -75,6 +75,11 @@ char* TTextStore::Take(size_t size) {
   return bytes;
 }
 
+const TTextStore& TTokenList::NoTexts() {
+  static const TTextStore* none = new TTextStore();  // outlives every list
+  return *none;
+}
+
 std::string_view TTextStore::Keep(std::string_view text) {
   if (text.empty()) {
     return {};

@@ -194,7 +194,8 @@ class TTokenList : public std::vector<std::unique_ptr<TToken>> {
   explicit TTokenList(std::string source)
       : texts_(std::make_unique<TTextStore>(std::move(source))) {}
 
-  const TTextStore& Texts() const { return *texts_; }
+  // A list moved from has no store until it keeps a text again.
+  const TTextStore& Texts() const { return texts_ ? *texts_ : NoTexts(); }
   std::string_view Keep(std::string_view text) { return Store().Keep(text); }
   TTextStore& Store() {
     if (!texts_) {  // a list moved from and used again
@@ -204,6 +205,8 @@ class TTokenList : public std::vector<std::unique_ptr<TToken>> {
   }
 
  private:
+  static const TTextStore& NoTexts();
+
   std::unique_ptr<TTextStore> texts_;
 };
 
