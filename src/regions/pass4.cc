@@ -39,7 +39,9 @@ bool IsUnitHeading(TokenKind kind) {
 
 // The facts of the scoping units around each record, walked in order: a
 // unit nested in another (a module procedure, an internal procedure)
-// starts with the facts of its host.
+// starts with the facts of its host. The walk need only step on the
+// records that can change them (the first of each run of a unit, headings,
+// IMPLICIT, USE, INCLUDE) and on those it is asked about.
 class TScopeWalk {
  public:
   explicit TScopeWalk(const TTokenList& list) : list_(list) {}
@@ -140,7 +142,10 @@ void TPass4::Run() {
   // The Vexnor_DynPefThis directives and the regions, with their scopes.
   std::vector<std::pair<size_t, TScope>> dynPefThis;
   std::vector<std::pair<const TTuneRegion*, TScope>> placed;
-  for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
+  // Records between those of the walk change neither the scope facts nor
+  // anything below.
+  for (const int32_t record : index.WalkRecords()) {
+    const size_t i = static_cast<size_t>(record);
     scopes.Step(i);
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
