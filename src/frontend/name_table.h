@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,10 +36,10 @@ class TNameTable {
   void Reserve(size_t names) { index_.reserve(names); }
 
   // The variable of the name in the current unit, letter case ignored.
-  TValData* Find(const std::string& name) const;
+  TValData* Find(std::string_view name) const;
   // A new variable of the current unit, typed by the rule of its initial.
-  TValData* Create(const std::string& name);
-  TValData* FindOrCreate(const std::string& name);
+  TValData* Create(std::string_view name);
+  TValData* FindOrCreate(std::string_view name);
 
   // Marks the name record a read of its variable. A name met for the first
   // time before a "(" is an array element or a function reference: its
@@ -62,12 +63,20 @@ class TNameTable {
 
  private:
   void ResetImplicitRules();
-  const std::string& Key(const std::string& name) const;
+
+  // Names hashed and compared with letter case ignored.
+  struct TNameHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct TSameName {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
 
   TValList& vars_;
-  std::unordered_map<std::string, TValData*> index_;  // upper name + unit
-  std::vector<TValData*> unitVars_;                   // the variables of the current unit
+  // The names of the current unit's variables: each key views the Name of
+  // its variable, which stays put while the variable lives.
+  std::unordered_map<std::string_view, TValData*, TNameHash, TSameName> index_;
+  std::vector<TValData*> unitVars_;  // the variables of the current unit
   std::array<TImplicitRule, 256> implicit_;
   int32_t unit_ = 0;
-  mutable std::string key_;  // the last key made
 };

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <limits>
 
-std::string UpperAscii(const std::string& text) {
-  std::string out = text;
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
   for (char& c : out) {
     c = UpperChar(c);
   }
   return out;
 }
 
-std::string LowerAscii(const std::string& text) {
-  std::string out = text;
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
   for (char& c : out) {
     c = LowerChar(c);
   }
   return out;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -30,6 +30,19 @@ bool SameText(const std::string& a, const std::string& b) {
     }
   }
   return true;
+}
+
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+// FNV-1a over the upper-case bytes.
+size_t CaseBlindHash(std::string_view text) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
+  }
+  return static_cast<size_t>(hash);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // ASCII letters and decimal digits only; other bytes (Shift-JIS included)
 // are neither. These few run on every byte of a source: they are inline.
@@ -24,11 +25,17 @@ inline char LowerChar(char c) {
 }
 
 // The text with ASCII letters in upper (lower) case; other bytes unchanged.
-std::string UpperAscii(const std::string& text);
-std::string LowerAscii(const std::string& text);
+std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
 
 // Equality ignoring the case of ASCII letters.
-bool SameText(const std::string& a, const std::string& b);
+bool SameText(std::string_view a, std::string_view b);
+
+// The text begins with the prefix, letter case ignored.
+bool StartsWithText(std::string_view text, std::string_view prefix);
+
+// A hash that SameText texts share, for tables of names found in any case.
+size_t CaseBlindHash(std::string_view text);
 
 // What ReadInteger found at the start of a text.
 struct TIntegerText {

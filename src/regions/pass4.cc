@@ -248,24 +248,29 @@ bool TPass4::ReadSystemVariable(const std::string& statement) {
     }
     return true;
   }
-  const std::string upper = UpperAscii(name);
-  if (upper.rfind("VEXNOR_", 0) == 0 || upper.rfind("VEXNORLSM_", 0) == 0) {
+  if (StartsWithText(name, "VEXNOR_") || StartsWithText(name, "VEXNORLSM_")) {
     Reporter.ReportError(regions_messages::UnknownSystemVariable(name, statement));
   }
   return true;
 }
 
 bool TSysVarTable::Add(const std::string& name, int32_t value) {
-  if (!index_.emplace(UpperAscii(name), static_cast<int32_t>(entries_.size())).second) {
+  if (Find(name) >= 0) {
     return false;
   }
+  index_.emplace(CaseBlindHash(name), static_cast<int32_t>(entries_.size()));
   entries_.emplace_back(name, value);
   return true;
 }
 
-int32_t TSysVarTable::Find(const std::string& name) const {
-  auto found = index_.find(UpperAscii(name));
-  return found == index_.end() ? -1 : found->second;
+int32_t TSysVarTable::Find(std::string_view name) const {
+  const auto [first, last] = index_.equal_range(CaseBlindHash(name));
+  for (auto at = first; at != last; ++at) {
+    if (SameText(entries_[static_cast<size_t>(at->second)].first, name)) {
+      return at->second;
+    }
+  }
+  return -1;
 }
 
 void TPass4::SortRegions() {
