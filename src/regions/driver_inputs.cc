@@ -357,7 +357,7 @@ TRecordSpan CharacterLength(const TTokenList& list, const TValData& var) {
   return {from, to};
 }
 
-std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region) {
+std::vector<TDriverInput> FindDriverDefaults(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
   const TValueNeeds needs = FindValueNeeds(region);
   std::vector<TDriverInput> inputs;

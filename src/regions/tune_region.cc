@@ -60,6 +60,7 @@ TTuneRegion::TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t start
       reporter_(&reporter),
       index_(&index) {
   Build(number);
+  DriverInputs = FindDriverDefaults(*this);
   reporter_ = nullptr;
   index_ = nullptr;
 }
