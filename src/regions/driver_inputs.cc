@@ -40,33 +40,42 @@ int32_t CloseParen(const TTokenList& list, int32_t open) {
 // Where each record of the region stands: 0 outside any setup block, 1 in
 // one of the region's own setup blocks (its directive lines included), 2 in
 // a setup block of a region nested in it.
+// Only the directive records change the place: the records between two of
+// them share the place of the first.
 std::vector<int8_t> SetupPlaces(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
   std::vector<int8_t> places(static_cast<size_t>(region.EndIndex - region.StartIndex + 1), 0);
   int32_t regionDepth = 0;
   int32_t setupDepth = 0;  // the sub regions open in a setup block, the block included
-  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
-    const TScript* script = At(list, i).Script.get();
-    const bool opens = script != nullptr && script->Mark == DirectiveMark::SubRegionStart &&
-                       (setupDepth > 0 || script->Kind == DirectiveKind::Setup);
-    if (opens) {
-      ++setupDepth;
+  int32_t placed = region.StartIndex;  // the records before it have their place
+  auto placeUpTo = [&](int32_t end) {
+    const int8_t place = setupDepth == 0 ? 0 : regionDepth > 1 ? 2 : 1;
+    for (; placed < end; ++placed) {
+      places[static_cast<size_t>(placed - region.StartIndex)] = place;
     }
-    if (setupDepth > 0) {
-      places[static_cast<size_t>(i - region.StartIndex)] = regionDepth > 1 ? 2 : 1;
-    }
-    if (script == nullptr) {
+  };
+  for (const int32_t i : region.Directives) {
+    placeUpTo(i);
+    const TScript* directive = At(list, i).Script.get();
+    if (directive == nullptr) {
       continue;
     }
-    if (script->Mark == DirectiveMark::RegionStart) {
+    const TScript& script = *directive;
+    if (script.Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth > 0 || script.Kind == DirectiveKind::Setup)) {
+      ++setupDepth;
+    }
+    placeUpTo(i + 1);
+    if (script.Mark == DirectiveMark::RegionStart) {
       ++regionDepth;
-    } else if (script->Mark == DirectiveMark::RegionEnd) {
+    } else if (script.Mark == DirectiveMark::RegionEnd) {
       --regionDepth;
       setupDepth = 0;
-    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
+    } else if (script.Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
       --setupDepth;
     }
   }
+  placeUpTo(region.EndIndex + 1);
   return places;
 }
 
@@ -435,8 +444,11 @@ std::vector<const TValData*> SetupLocals(const TTuneRegion& region) {
   }
   std::vector<const TValData*> locals;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    if (PlaceOf(places, region, i) != 1) {
+      continue;
+    }
     const TValData* var = At(list, i).Var;
-    if (PlaceOf(places, region, i) != 1 || var == nullptr || (var->IsArray && var->DimCount == 0) ||
+    if (var == nullptr || (var->IsArray && var->DimCount == 0) ||
         ProvidedBySharedInclude(var->Name) || !seen.insert(var).second) {
       continue;
     }

@@ -126,6 +126,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       walkRecords_.push_back(i);
     }
     if (const TScript* script = t.Script.get()) {
+      directives_.push_back(i);
       if (script->Mark == DirectiveMark::SubRegionStart) {
         TOpenSubRegion level =
             openSubRegions.empty() ? TOpenSubRegion{-1, -1} : openSubRegions.back();
@@ -296,6 +297,14 @@ int32_t TRegionIndex::JumpTarget(size_t statement, int32_t runStart) const {
     }
   }
   return target;
+}
+
+std::vector<int32_t> TRegionIndex::DirectivesIn(int32_t first, int32_t last) const {
+  if (first > last) {
+    return {};
+  }
+  return {std::lower_bound(directives_.begin(), directives_.end(), first),
+          std::upper_bound(directives_.begin(), directives_.end(), last)};
 }
 
 int32_t TRegionIndex::MatchingEnd(int32_t start) const {

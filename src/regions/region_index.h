@@ -40,6 +40,9 @@ class TRegionIndex {
   // first of each run of records of one unit, and the unit headings,
   // IMPLICIT, USE and INCLUDE records.
   const std::vector<int32_t>& WalkRecords() const { return walkRecords_; }
+  // The records with a directive from first to last, both included, in
+  // order.
+  std::vector<int32_t> DirectivesIn(int32_t first, int32_t last) const;
 
   // The region-end directive that matches the region start at start: the
   // first that brings the count of starts and ends after it back to zero;
@@ -109,6 +112,7 @@ class TRegionIndex {
   std::unordered_map<int32_t, int32_t> matchingEnd_;
   std::unordered_map<int32_t, int32_t> matchingStart_;
   std::vector<int32_t> walkRecords_;
+  std::vector<int32_t> directives_;  // ascending
   std::vector<int32_t> runStarts_;  // ascending
   std::vector<int32_t> unitEnds_;   // ascending
   // DO and DO WHILE records, ascending, with the largest EndDoIndex of the

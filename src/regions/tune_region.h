@@ -126,6 +126,9 @@ class TTuneRegion : public TVariedList {
   // MPI constants, ...): they are not passed, and the generated routines
   // include the file instead.
   bool UsesSharedNames = false;
+  // The records with a directive from StartIndex to EndIndex, in order:
+  // walks that look only at directives step through these.
+  std::vector<int32_t> Directives;
   // What the tuning driver gives the inputs (FindDriverDefaults), found
   // once when the region is built: the summary and two generators ask.
   std::vector<TDriverInput> DriverInputs;
