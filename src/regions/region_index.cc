@@ -85,10 +85,14 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b) {
 // exactly those opened at or after its start, the innermost ones.
 TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     : list_(list), vars_(vars) {
+  // Every record linked to a variable counted a read or a write of it.
+  size_t linkedRecords = 0;
   for (const auto& var : vars) {
     if (SameText(var->Name, "N")) {
       problemSizes_[var->Unit] = var.get();
     }
+    linkedRecords += static_cast<size_t>(std::max(var->ReadCount, 0)) +
+                     static_cast<size_t>(std::max(var->WriteCount, 0));
   }
   const int32_t size = static_cast<int32_t>(list.size());
   std::vector<int32_t> openRegions;
@@ -109,6 +113,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     bool Read;
   };
   std::vector<TUse> uses;
+  uses.reserve(std::min(linkedRecords, list.size()));
   int32_t maskFrom = -1;
   int32_t maskTo = -1;
   int32_t maskScanStart = kNone;
