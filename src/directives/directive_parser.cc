@@ -65,8 +65,7 @@ bool IsDirectiveLine(const TToken& record) {
   }
   const std::string_view text = TrimmedView(record.Text);
   const size_t blank = text.find(' ');
-  return blank != std::string_view::npos &&
-         SameText(TrimmedView(text.substr(0, blank)), kSentinel);
+  return blank != std::string_view::npos && SameText(TrimmedView(text.substr(0, blank)), kSentinel);
 }
 
 // The value beside word in table, letter case ignored, or fallback.

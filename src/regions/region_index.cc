@@ -118,7 +118,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
   int32_t maskTo = -1;
   int32_t maskScanStart = kNone;
   int32_t reach = -1;
-  int32_t statementEnd = -1;  // the end record of the statement that holds record i
+  int32_t statementEnd = -1;        // the end record of the statement that holds record i
   std::vector<int32_t> references;  // those of one statement, kept between statements
   for (int32_t i = 0; i < size; ++i) {
     const TToken& t = *list[static_cast<size_t>(i)];
