@@ -13,11 +13,30 @@ const TScript* ScriptAt(const TTokenList& list, int32_t i) {
   return list[static_cast<size_t>(i)]->Script.get();
 }
 
+// The region's directive records in order: only they decide the blocks.
+class TDirectiveWalk {
+ public:
+  explicit TDirectiveWalk(const TTuneRegion& region)
+      : directives_(region.Directives), after_(region.EndIndex + 1) {}
+
+  // The first directive record at or after from; one past the region's end
+  // when none is left.
+  int32_t From(int32_t from) const {
+    auto found = std::lower_bound(directives_.begin(), directives_.end(), from);
+    return found == directives_.end() ? after_ : *found;
+  }
+
+ private:
+  const std::vector<int32_t>& directives_;
+  int32_t after_;
+};
+
 // The record of the region end that closes the region starting at i,
 // counting the regions nested in it; last when none does.
-int32_t NestedRegionEnd(const TTokenList& list, int32_t i, int32_t last) {
+int32_t NestedRegionEnd(const TTokenList& list, const TDirectiveWalk& walk, int32_t i,
+                        int32_t last) {
   int32_t depth = 0;
-  for (; i < last; ++i) {
+  for (i = walk.From(i); i < last; i = walk.From(i + 1)) {
     const TScript* script = ScriptAt(list, i);
     if (script == nullptr) {
       continue;
@@ -42,23 +61,24 @@ DirectiveKind KindOf(TProcessingKind which) {
 std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessingKind which,
                                            bool* endMissing) {
   const TTokenList& list = *region.TokenList;
+  const TDirectiveWalk walk(region);
   const DirectiveKind wanted = KindOf(which);
   const int32_t last = std::min(region.EndIndex, static_cast<int32_t>(list.size()) - 1);
   std::vector<TRecordRange> ranges;
-  int32_t i = region.StartIndex;
+  int32_t i = walk.From(region.StartIndex);
   while (i < last) {
     const TScript* script = ScriptAt(list, i);
     if (script != nullptr && script->Mark == DirectiveMark::RegionStart && i != region.StartIndex) {
       // The blocks of a nested region belong to its own call site.
-      i = NestedRegionEnd(list, i, last) + 1;
+      i = walk.From(NestedRegionEnd(list, walk, i, last) + 1);
       continue;
     }
     if (script == nullptr || script->Mark != DirectiveMark::SubRegionStart) {
-      ++i;
+      i = walk.From(i + 1);
       continue;
     }
     if (script->Kind == DirectiveKind::Select) {
-      ++i;  // the blocks inside a select sub region are the region's own
+      i = walk.From(i + 1);  // the blocks inside a select sub region are the region's own
       continue;
     }
     const bool taken = script->Kind == wanted;
@@ -69,7 +89,7 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
       }
     };
     int32_t depth = 0;
-    for (++i; i <= last; ++i) {
+    for (i = walk.From(i + 1); i <= last; i = walk.From(i + 1)) {
       const TScript* inner = ScriptAt(list, i);
       if (inner == nullptr) {
         continue;
@@ -77,7 +97,7 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
       if (inner->Mark == DirectiveMark::RegionStart) {
         // A region nested in the block: nothing of it is taken.
         take(i);
-        i = NestedRegionEnd(list, i, last);
+        i = NestedRegionEnd(list, walk, i, last);
         first = i + 1;
         continue;
       }
@@ -91,7 +111,7 @@ std::vector<TRecordRange> ProcessingRanges(const TTuneRegion& region, TProcessin
     if (i >= last && endMissing != nullptr) {
       *endMissing = true;
     }
-    ++i;
+    i = walk.From(i + 1);
   }
   return ranges;
 }

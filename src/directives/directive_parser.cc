@@ -24,14 +24,14 @@ using TWords = std::vector<std::string>;
 
 // A blank, "(", ")" or "," ends a word; the three delimiters other than the
 // blank are words of their own. Words are trimmed; empty ones are dropped.
-TWords SplitWords(const std::string& text) {
-  TWords words;
-  const std::string_view all(text);
+// Hands each word to take, in order.
+template <typename TTake>
+void ForEachWord(std::string_view all, TTake take) {
   size_t start = 0;
-  auto endWord = [&words, &all, &start](size_t end) {
+  auto endWord = [&take, &all, &start](size_t end) {
     const std::string_view word = TrimmedView(all.substr(start, end - start));
     if (!word.empty()) {
-      words.emplace_back(word);
+      take(word);
     }
     start = end + 1;
   };
@@ -40,11 +40,20 @@ TWords SplitWords(const std::string& text) {
     if (c == ' ' || c == '(' || c == ')' || c == ',') {
       endWord(i);
       if (c != ' ') {
-        words.emplace_back(1, c);
+        take(all.substr(i, 1));
       }
     }
   }
   endWord(all.size());
+}
+
+// The words counted first, so that the list is allocated once.
+TWords SplitWords(const std::string& text) {
+  size_t count = 0;
+  ForEachWord(text, [&count](std::string_view) { ++count; });
+  TWords words;
+  words.reserve(count);
+  ForEachWord(text, [&words](std::string_view word) { words.emplace_back(word); });
   return words;
 }
 
@@ -56,8 +65,7 @@ bool IsDirectiveLine(const TToken& record) {
   }
   const std::string_view text = TrimmedView(record.Text);
   const size_t blank = text.find(' ');
-  return blank != std::string_view::npos &&
-         SameText(std::string(TrimmedView(text.substr(0, blank))), kSentinel);
+  return blank != std::string_view::npos && SameText(TrimmedView(text.substr(0, blank)), kSentinel);
 }
 
 // The value beside word in table, letter case ignored, or fallback.

@@ -1,8 +1,6 @@
 // The variable index per program unit and the IMPLICIT rules of Pass 2.
 #include "frontend/name_table.h"
 
-#include <charconv>
-
 #include "frontend/text.h"
 
 TNameTable::TNameTable(TValList& vars) : vars_(vars) { ResetImplicitRules(); }
@@ -16,27 +14,23 @@ void TNameTable::ResetImplicitRules() {
 
 void TNameTable::NextUnit() {
   ++unit_;
+  for (const TValData* var : unitVars_) {
+    index_.erase(var->Name);
+  }
   unitVars_.clear();
   ResetImplicitRules();
 }
 
-// The unit number is part of the key, so that the same name in another
-// unit is another variable.
-// Made in one buffer kept between lookups, as Pass 2 looks up every name.
-const std::string& TNameTable::Key(std::string_view name) const {
-  key_.assign(name);
-  for (char& c : key_) {
-    c = UpperChar(c);
-  }
-  key_.push_back('\x01');
-  char digits[16];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, unit_);
-  key_.append(digits, error == std::errc() ? static_cast<size_t>(end - digits) : 0);
-  return key_;
+size_t TNameTable::TNameHash::operator()(std::string_view name) const {
+  return CaseBlindHash(name);
+}
+
+bool TNameTable::TSameName::operator()(std::string_view a, std::string_view b) const {
+  return SameText(a, b);
 }
 
 TValData* TNameTable::Find(std::string_view name) const {
-  auto found = index_.find(Key(name));
+  auto found = index_.find(name);
   return found == index_.end() ? nullptr : found->second;
 }
 
@@ -49,7 +43,7 @@ TValData* TNameTable::Create(std::string_view name) {
   TValData* made = var.get();
   vars_.push_back(std::move(var));
   unitVars_.push_back(made);
-  index_[Key(name)] = made;
+  index_[made->Name] = made;
   return made;
 }
 

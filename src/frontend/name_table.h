@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,12 +63,20 @@ class TNameTable {
 
  private:
   void ResetImplicitRules();
-  const std::string& Key(std::string_view name) const;
+
+  // Names hashed and compared with letter case ignored.
+  struct TNameHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct TSameName {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
 
   TValList& vars_;
-  std::unordered_map<std::string, TValData*> index_;  // upper name + unit
-  std::vector<TValData*> unitVars_;                   // the variables of the current unit
+  // The names of the current unit's variables: each key views the Name of
+  // its variable, which stays put while the variable lives.
+  std::unordered_map<std::string_view, TValData*, TNameHash, TSameName> index_;
+  std::vector<TValData*> unitVars_;  // the variables of the current unit
   std::array<TImplicitRule, 256> implicit_;
   int32_t unit_ = 0;
-  mutable std::string key_;  // the last key made
 };

@@ -141,9 +141,10 @@ void TDeclarationAnalyser::AnalyseStatement(int32_t a, int32_t b) {
   if (i >= b) {
     return;
   }
+  const bool include = KindAt(i) == KwInclude;
   const bool sharedInclude =
-      TextIs(i + 1, "'VEXNORSCRIPT.H'") || TextIs(i + 1, "\"VEXNORSCRIPT.H\"");
-  if (KindAt(i) == KwUse || (KindAt(i) == KwInclude && !sharedInclude)) {
+      include && (TextIs(i + 1, "'VEXNORSCRIPT.H'") || TextIs(i + 1, "\"VEXNORSCRIPT.H\""));
+  if (KindAt(i) == KwUse || (include && !sharedInclude)) {
     foreignNames_ = true;
   }
   bool statementFunction = false;

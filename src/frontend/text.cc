@@ -32,6 +32,19 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+// FNV-1a over the upper-case bytes.
+size_t CaseBlindHash(std::string_view text) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(UpperChar(c))) * 1099511628211ULL;
+  }
+  return static_cast<size_t>(hash);
+}
+
 namespace {
 
 // The value of c as a digit of base, or -1.

@@ -31,6 +31,12 @@ std::string LowerAscii(std::string_view text);
 // Equality ignoring the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 
+// The text begins with the prefix, letter case ignored.
+bool StartsWithText(std::string_view text, std::string_view prefix);
+
+// A hash that SameText texts share, for tables of names found in any case.
+size_t CaseBlindHash(std::string_view text);
+
 // What ReadInteger found at the start of a text.
 struct TIntegerText {
   int32_t Value = 0;       // saturated at the int32 limits

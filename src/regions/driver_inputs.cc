@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "directives/script.h"
@@ -40,33 +41,42 @@ int32_t CloseParen(const TTokenList& list, int32_t open) {
 // Where each record of the region stands: 0 outside any setup block, 1 in
 // one of the region's own setup blocks (its directive lines included), 2 in
 // a setup block of a region nested in it.
+// Only the directive records change the place: the records between two of
+// them share the place of the first.
 std::vector<int8_t> SetupPlaces(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
   std::vector<int8_t> places(static_cast<size_t>(region.EndIndex - region.StartIndex + 1), 0);
   int32_t regionDepth = 0;
   int32_t setupDepth = 0;  // the sub regions open in a setup block, the block included
-  for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
-    const TScript* script = At(list, i).Script.get();
-    const bool opens = script != nullptr && script->Mark == DirectiveMark::SubRegionStart &&
-                       (setupDepth > 0 || script->Kind == DirectiveKind::Setup);
-    if (opens) {
-      ++setupDepth;
+  int32_t placed = region.StartIndex;  // the records before it have their place
+  auto placeUpTo = [&](int32_t end) {
+    const int8_t place = setupDepth == 0 ? 0 : regionDepth > 1 ? 2 : 1;
+    for (; placed < end; ++placed) {
+      places[static_cast<size_t>(placed - region.StartIndex)] = place;
     }
-    if (setupDepth > 0) {
-      places[static_cast<size_t>(i - region.StartIndex)] = regionDepth > 1 ? 2 : 1;
-    }
-    if (script == nullptr) {
+  };
+  for (const int32_t i : region.Directives) {
+    placeUpTo(i);
+    const TScript* directive = At(list, i).Script.get();
+    if (directive == nullptr) {
       continue;
     }
-    if (script->Mark == DirectiveMark::RegionStart) {
+    const TScript& script = *directive;
+    if (script.Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth > 0 || script.Kind == DirectiveKind::Setup)) {
+      ++setupDepth;
+    }
+    placeUpTo(i + 1);
+    if (script.Mark == DirectiveMark::RegionStart) {
       ++regionDepth;
-    } else if (script->Mark == DirectiveMark::RegionEnd) {
+    } else if (script.Mark == DirectiveMark::RegionEnd) {
       --regionDepth;
       setupDepth = 0;
-    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
+    } else if (script.Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
       --setupDepth;
     }
   }
+  placeUpTo(region.EndIndex + 1);
   return places;
 }
 
@@ -86,12 +96,25 @@ const TValData* LoneName(const TTokenList& list, const TRecordSpan& span) {
 
 // What the driver must know of the region's variables to choose their
 // values: the integers to give the problem size, and every variable the
-// declarations of the copies name.
-struct TValueNeeds {
-  std::unordered_set<const TValData*> Size;
-  std::unordered_set<const TValData*> Length;
-  std::unordered_set<const TValData*> Declared;
-  std::unordered_set<const TValData*> Read;
+// declarations of the copies name. One set of flags per variable.
+enum TNeed : uint8_t {
+  kSize = 1,
+  kLength = 2,
+  kDeclared = 4,
+  kRead = 8,
+  kMet = 16,           // the scan of the region has met the variable
+  kWrittenFirst = 32,  // and its first use there gave it a value
+};
+class TValueNeeds {
+ public:
+  void Add(const TValData* var, uint8_t need) { needs_[var] |= need; }
+  bool Has(const TValData* var, uint8_t need) const {
+    auto found = needs_.find(var);
+    return found != needs_.end() && (found->second & need) != 0;
+  }
+
+ private:
+  std::unordered_map<const TValData*, uint8_t> needs_;
 };
 
 // The names in the type part and dimensions of a passed variable: each
@@ -101,7 +124,7 @@ void NoteDeclaration(const TTokenList& list, const TValData& var, TValueNeeds& n
   auto note = [&](int32_t from, int32_t to) {
     for (int32_t i = from; i >= 0 && i < to; ++i) {
       if (At(list, i).Var != nullptr) {
-        needs.Declared.insert(At(list, i).Var);
+        needs.Add(At(list, i).Var, kDeclared);
       }
     }
   };
@@ -111,12 +134,12 @@ void NoteDeclaration(const TTokenList& list, const TValData& var, TValueNeeds& n
   if (open >= 0) {
     for (const TDimensionBounds& dim : DimensionList(list, open)) {
       if (const TValData* bound = LoneName(list, dim.Upper)) {
-        needs.Size.insert(bound);
+        needs.Add(bound, kSize);
       }
     }
   }
   if (const TValData* length = LoneName(list, CharacterLength(list, var))) {
-    needs.Length.insert(length);
+    needs.Add(length, kLength);
   }
 }
 
@@ -184,8 +207,6 @@ TValueNeeds FindValueNeeds(const TTuneRegion& region) {
       outerDepth = record.BlockDepth;
     }
   }
-  std::unordered_set<const TValData*> met;
-  std::unordered_set<const TValData*> writtenFirst;
   int32_t selects = 0;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const TToken& record = At(list, i);
@@ -200,17 +221,19 @@ TValueNeeds FindValueNeeds(const TTuneRegion& region) {
     if (PlaceOf(places, region, i) != 0) {
       continue;
     }
-    if (record.Var != nullptr && met.insert(record.Var).second &&
-        WrittenFirst(list, i, outerDepth, selects > 0)) {
-      writtenFirst.insert(record.Var);
+    if (record.Var != nullptr && !needs.Has(record.Var, kMet)) {
+      needs.Add(record.Var, kMet);
+      if (WrittenFirst(list, i, outerDepth, selects > 0)) {
+        needs.Add(record.Var, kWrittenFirst);
+      }
     }
-    if (record.Var != nullptr && writtenFirst.count(record.Var) == 0 &&
+    if (record.Var != nullptr && !needs.Has(record.Var, kWrittenFirst) &&
         (record.Access == AccessKind::Read || record.Access == AccessKind::ReadWrite)) {
-      needs.Read.insert(record.Var);
+      needs.Add(record.Var, kRead);
     }
     if (record.Kind == KwDo && record.Script == nullptr) {
       if (const TValData* end = LoopEndName(list, i)) {
-        needs.Size.insert(end);
+        needs.Add(end, kSize);
       }
     }
   }
@@ -357,14 +380,14 @@ TRecordSpan CharacterLength(const TTokenList& list, const TValData& var) {
   return {from, to};
 }
 
-std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region) {
+std::vector<TDriverInput> FindDriverDefaults(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
   const TValueNeeds needs = FindValueNeeds(region);
   std::vector<TDriverInput> inputs;
   for (const TRegionVar& entry : region.RegionVars) {
     const TValData* var = entry.Var;
     if (!entry.Passed || var == nullptr || IsDriverConstant(*var) || IsDerivedType(list, *var) ||
-        (needs.Read.count(var) == 0 && needs.Declared.count(var) == 0)) {
+        !needs.Has(var, kRead | kDeclared)) {
       continue;
     }
     TInputDefault value = TInputDefault::One;
@@ -375,9 +398,9 @@ std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region) {
     }
     switch (var->Type) {
       case ValType::Int:
-        if (IsSizeName(var->Name) || (!var->IsArray && needs.Size.count(var) != 0)) {
+        if (IsSizeName(var->Name) || (!var->IsArray && needs.Has(var, kSize))) {
           value = TInputDefault::ProblemSize;
-        } else if (!var->IsArray && needs.Length.count(var) != 0) {
+        } else if (!var->IsArray && needs.Has(var, kLength)) {
           value = TInputDefault::AssumedLength;
         }
         break;
@@ -435,8 +458,11 @@ std::vector<const TValData*> SetupLocals(const TTuneRegion& region) {
   }
   std::vector<const TValData*> locals;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
+    if (PlaceOf(places, region, i) != 1) {
+      continue;
+    }
     const TValData* var = At(list, i).Var;
-    if (PlaceOf(places, region, i) != 1 || var == nullptr || (var->IsArray && var->DimCount == 0) ||
+    if (var == nullptr || (var->IsArray && var->DimCount == 0) ||
         ProvidedBySharedInclude(var->Name) || !seen.insert(var).second) {
       continue;
     }

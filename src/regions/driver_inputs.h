@@ -15,18 +15,6 @@
 // (CHARACTER*(*) S).
 constexpr int32_t kAssumedLength = 256;
 
-// The value an input of the region takes in the driver before each timed
-// call. Integers that are problem sizes, bound a copy on their own or end a
-// DO loop of the region take the problem size; other numbers 1; a named
-// constant that the driver declares as a variable (a real one) the value
-// the source gives it.
-enum class TInputDefault : int8_t { ProblemSize, One, Blank, False, AssumedLength, SourceValue };
-
-struct TDriverInput {
-  const TValData* Var;
-  TInputDefault Value;
-};
-
 // A range [From, To) of statement records.
 struct TRecordSpan {
   int32_t From = -1;
@@ -70,7 +58,11 @@ TRecordSpan CharacterLength(const TTokenList& list, const TValData& var);
 // it a value for certain, and those that the declarations of the copies
 // name. Named constants the driver declares, derived types and
 // procedures have none.
-std::vector<TDriverInput> DriverDefaults(const TTuneRegion& region);
+std::vector<TDriverInput> FindDriverDefaults(const TTuneRegion& region);
+// The same, as the region found them once it was built.
+inline const std::vector<TDriverInput>& DriverDefaults(const TTuneRegion& region) {
+  return region.DriverInputs;
+}
 
 // The names the region's setup blocks assign to, in order of appearance,
 // each once.

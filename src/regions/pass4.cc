@@ -39,7 +39,9 @@ bool IsUnitHeading(TokenKind kind) {
 
 // The facts of the scoping units around each record, walked in order: a
 // unit nested in another (a module procedure, an internal procedure)
-// starts with the facts of its host.
+// starts with the facts of its host. The walk need only step on the
+// records that can change them (the first of each run of a unit, headings,
+// IMPLICIT, USE, INCLUDE) and on those it is asked about.
 class TScopeWalk {
  public:
   explicit TScopeWalk(const TTokenList& list) : list_(list) {}
@@ -142,7 +144,10 @@ void TPass4::Run() {
   // The Vexnor_DynPefThis directives and the regions, with their scopes.
   std::vector<std::pair<size_t, TScope>> dynPefThis;
   std::vector<std::pair<const TTuneRegion*, TScope>> placed;
-  for (size_t i = 1; i + 1 < TokenList.size(); ++i) {
+  // Records between those of the walk change neither the scope facts nor
+  // anything below.
+  for (const int32_t record : index.WalkRecords()) {
+    const size_t i = static_cast<size_t>(record);
     scopes.Step(i);
     TScript* script = TokenList[i]->Script.get();
     if (script == nullptr) {
@@ -245,24 +250,29 @@ bool TPass4::ReadSystemVariable(const std::string& statement) {
     }
     return true;
   }
-  const std::string upper = UpperAscii(name);
-  if (upper.rfind("VEXNOR_", 0) == 0 || upper.rfind("VEXNORLSM_", 0) == 0) {
+  if (StartsWithText(name, "VEXNOR_") || StartsWithText(name, "VEXNORLSM_")) {
     Reporter.ReportError(regions_messages::UnknownSystemVariable(name, statement));
   }
   return true;
 }
 
 bool TSysVarTable::Add(const std::string& name, int32_t value) {
-  if (!index_.emplace(UpperAscii(name), static_cast<int32_t>(entries_.size())).second) {
+  if (Find(name) >= 0) {
     return false;
   }
+  index_.emplace(CaseBlindHash(name), static_cast<int32_t>(entries_.size()));
   entries_.emplace_back(name, value);
   return true;
 }
 
-int32_t TSysVarTable::Find(const std::string& name) const {
-  auto found = index_.find(UpperAscii(name));
-  return found == index_.end() ? -1 : found->second;
+int32_t TSysVarTable::Find(std::string_view name) const {
+  const auto [first, last] = index_.equal_range(CaseBlindHash(name));
+  for (auto at = first; at != last; ++at) {
+    if (SameText(entries_[static_cast<size_t>(at->second)].first, name)) {
+      return at->second;
+    }
+  }
+  return -1;
 }
 
 void TPass4::SortRegions() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ class TSysVarTable {
   // Adds the variable; false when one of that name is set already.
   bool Add(const std::string& name, int32_t value);
   // Position of the variable, or -1.
-  int32_t Find(const std::string& name) const;
+  int32_t Find(std::string_view name) const;
   // The value at a position Find gave; 0 for any other position.
   int32_t Value(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < entries_.size()
@@ -42,7 +43,9 @@ class TSysVarTable {
  private:
   // Name as written, with its value.
   std::vector<std::pair<std::string, int32_t>> entries_;
-  std::unordered_map<std::string, int32_t> index_;  // upper-cased name
+  // Positions by the CaseBlindHash of their names: no position changes
+  // when the table is copied.
+  std::unordered_multimap<size_t, int32_t> index_;
 };
 
 class TPass4 {

@@ -19,6 +19,13 @@ int32_t KindAt(const TTokenList& list, int32_t r) {
                                                         : Sentinel;
 }
 
+// A unit heading, IMPLICIT, USE or INCLUDE: what a scoping unit may use
+// without declaring it can change there.
+bool ChangesScope(int32_t kind) {
+  return kind == KwProgram || kind == KwSubroutine || kind == KwFunction || kind == KwModule ||
+         kind == KwImplicit || kind == KwUse || kind == KwInclude;
+}
+
 size_t Leaves(size_t n) {
   size_t leaves = 1;
   while (leaves < n) {
@@ -30,13 +37,16 @@ size_t Leaves(size_t n) {
 }  // namespace
 
 TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a) {
+  return ClassifyWhere(list, a, StatementEnd(list, a));
+}
+
+TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b) {
   const int32_t size = static_cast<int32_t>(list.size());
   TWhereStatement where;
   int32_t s = a;
   while (s < size && KindAt(list, s) == Label) {
     ++s;
   }
-  const int32_t b = StatementEnd(list, s);
   where.End = b;
   if (s >= size) {
     return where;
@@ -75,10 +85,14 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a) {
 // exactly those opened at or after its start, the innermost ones.
 TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     : list_(list), vars_(vars) {
+  // Every record linked to a variable counted a read or a write of it.
+  size_t linkedRecords = 0;
   for (const auto& var : vars) {
     if (SameText(var->Name, "N")) {
       problemSizes_[var->Unit] = var.get();
     }
+    linkedRecords += static_cast<size_t>(std::max(var->ReadCount, 0)) +
+                     static_cast<size_t>(std::max(var->WriteCount, 0));
   }
   const int32_t size = static_cast<int32_t>(list.size());
   std::vector<int32_t> openRegions;
@@ -99,17 +113,25 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     bool Read;
   };
   std::vector<TUse> uses;
+  uses.reserve(std::min(linkedRecords, list.size()));
   int32_t maskFrom = -1;
   int32_t maskTo = -1;
   int32_t maskScanStart = kNone;
   int32_t reach = -1;
+  int32_t statementEnd = -1;        // the end record of the statement that holds record i
+  std::vector<int32_t> references;  // those of one statement, kept between statements
   for (int32_t i = 0; i < size; ++i) {
     const TToken& t = *list[static_cast<size_t>(i)];
-    if (i >= 1 && (i == 1 || t.Unit != list[static_cast<size_t>(i - 1)]->Unit)) {
+    const bool runStart = i >= 1 && (i == 1 || t.Unit != list[static_cast<size_t>(i - 1)]->Unit);
+    if (runStart) {
       runStarts_.push_back(i);
       reach = -1;
     }
+    if (i >= 1 && i + 1 < size && (runStart || t.Script != nullptr || ChangesScope(t.Kind))) {
+      walkRecords_.push_back(i);
+    }
     if (const TScript* script = t.Script.get()) {
+      directives_.push_back(i);
       if (script->Mark == DirectiveMark::SubRegionStart) {
         TOpenSubRegion level =
             openSubRegions.empty() ? TOpenSubRegion{-1, -1} : openSubRegions.back();
@@ -127,8 +149,11 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       }
     }
     const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
+    if (i > statementEnd) {
+      statementEnd = StatementEnd(list, i);
+    }
     if (i == 0 || statementStart) {
-      TWhereStatement where = ClassifyWhere(list, i);
+      TWhereStatement where = ClassifyWhere(list, i, statementEnd);
       if (where.Kind == TWhereStatement::Masked) {
         maskFrom = where.MaskFrom;
         maskTo = where.MaskTo;
@@ -144,7 +169,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       }
     }
     if (i == 1 || statementStart) {
-      ReadStatement(i, statementStart);
+      ReadStatement(i, statementEnd, statementStart, references);
     }
     if (t.Kind == KwEnd && ClassifyEnd(list, i) == EndsUnit) {
       unitEnds_.push_back(i);
@@ -211,13 +236,13 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
 
 // The label a statement carries, and the labels it refers to; statements
 // that may jump elsewhere are those after an end of statement.
-void TRegionIndex::ReadStatement(int32_t a, bool jumps) {
+void TRegionIndex::ReadStatement(int32_t a, int32_t b, bool jumps, std::vector<int32_t>& found) {
   const int32_t label = StatementLabel(list_, a);
   if (label != 0) {
     labelled_[label].push_back(a);
   }
-  std::vector<int32_t> found;
-  FindLabelReferences(list_, a, StatementEnd(list_, a), found);
+  found.clear();
+  FindLabelReferences(list_, a, b, found);
   if (found.empty()) {
     return;
   }
@@ -277,6 +302,14 @@ int32_t TRegionIndex::JumpTarget(size_t statement, int32_t runStart) const {
     }
   }
   return target;
+}
+
+std::vector<int32_t> TRegionIndex::DirectivesIn(int32_t first, int32_t last) const {
+  if (first > last) {
+    return {};
+  }
+  return {std::lower_bound(directives_.begin(), directives_.end(), first),
+          std::upper_bound(directives_.begin(), directives_.end(), last)};
 }
 
 int32_t TRegionIndex::MatchingEnd(int32_t start) const {

@@ -28,10 +28,21 @@ struct TWhereStatement {
   int32_t End = -1;  // the statement's end record
 };
 TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a);
+// The same for a statement whose end record b the caller knows.
+TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b);
 
 class TRegionIndex {
  public:
   TRegionIndex(const TTokenList& list, const TValList& vars);
+
+  // The records from 1 to the next-to-last that a walk of the scoping units
+  // and the directives must see, ascending: those with a directive, the
+  // first of each run of records of one unit, and the unit headings,
+  // IMPLICIT, USE and INCLUDE records.
+  const std::vector<int32_t>& WalkRecords() const { return walkRecords_; }
+  // The records with a directive from first to last, both included, in
+  // order.
+  std::vector<int32_t> DirectivesIn(int32_t first, int32_t last) const;
 
   // The region-end directive that matches the region start at start: the
   // first that brings the count of starts and ends after it back to zero;
@@ -87,7 +98,8 @@ class TRegionIndex {
   static constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
 
  private:
-  void ReadStatement(int32_t a, bool jumps);
+  // The statement [a, b]; found is scratch space for its label references.
+  void ReadStatement(int32_t a, int32_t b, bool jumps, std::vector<int32_t>& found);
   void BuildUseTree();
   int32_t FirstDeciding(size_t node, size_t lo, size_t hi, size_t from, size_t to,
                         int32_t scanStart) const;
@@ -99,6 +111,8 @@ class TRegionIndex {
   std::unordered_map<int32_t, TValData*> problemSizes_;  // by unit
   std::unordered_map<int32_t, int32_t> matchingEnd_;
   std::unordered_map<int32_t, int32_t> matchingStart_;
+  std::vector<int32_t> walkRecords_;
+  std::vector<int32_t> directives_;  // ascending
   std::vector<int32_t> runStarts_;  // ascending
   std::vector<int32_t> unitEnds_;   // ascending
   // DO and DO WHILE records, ascending, with the largest EndDoIndex of the

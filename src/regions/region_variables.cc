@@ -213,11 +213,10 @@ void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, 
 
 }  // namespace
 
-bool ProvidedBySharedInclude(const std::string& name) {
-  std::string upper = UpperAscii(name);
-  return upper == "MYID" || upper == "IERR" || upper.rfind("VEXNOR_", 0) == 0 ||
-         upper.rfind("VEXNORLSM_", 0) == 0 || upper.rfind("MPI_", 0) == 0 ||
-         upper.rfind("PMPI_", 0) == 0;
+bool ProvidedBySharedInclude(std::string_view name) {
+  return SameText(name, "MYID") || SameText(name, "IERR") || StartsWithText(name, "VEXNOR_") ||
+         StartsWithText(name, "VEXNORLSM_") || StartsWithText(name, "MPI_") ||
+         StartsWithText(name, "PMPI_");
 }
 
 void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "regions/region_index.h"
@@ -20,7 +21,7 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index);
 
 // True for a name that the shared include file VexnorScript.h declares:
 // myid, ierr, the Vexnor_ settings, the fitting bounds and every MPI name.
-bool ProvidedBySharedInclude(const std::string& name);
+bool ProvidedBySharedInclude(std::string_view name);
 
 // Orders the passed variables by the position of their declarations;
 // undeclared ones first. Locals keep their positions.

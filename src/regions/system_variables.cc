@@ -22,7 +22,7 @@ const TSystemVariableRange kRanges[] = {
 
 }  // namespace
 
-const TSystemVariableRange* FindSystemVariableRange(const std::string& name) {
+const TSystemVariableRange* FindSystemVariableRange(std::string_view name) {
   for (const TSystemVariableRange& range : kRanges) {
     if (SameText(name, range.Name)) {
       return &range;

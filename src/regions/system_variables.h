@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "regions/pass4.h"
 
@@ -18,7 +19,7 @@ struct TSystemVariableRange {
 
 // The entry of the table for the name (ignoring letter case), or nullptr
 // for a name the table does not bound.
-const TSystemVariableRange* FindSystemVariableRange(const std::string& name);
+const TSystemVariableRange* FindSystemVariableRange(std::string_view name);
 
 // The value a directive gave the variable of the table named name, or its
 // default when none did.

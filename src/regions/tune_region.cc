@@ -60,6 +60,7 @@ TTuneRegion::TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t start
       reporter_(&reporter),
       index_(&index) {
   Build(number);
+  DriverInputs = FindDriverDefaults(*this);
   reporter_ = nullptr;
   index_ = nullptr;
 }
@@ -72,7 +73,9 @@ bool TTuneRegion::Build(size_t number) {
   } else {
     ReportError(regions_messages::NotATuningKind(start ? start->Text : ""));
   }
-  if (!FindEnd()) {
+  const bool ended = FindEnd();
+  Directives = index_->DirectivesIn(StartIndex, EndIndex);
+  if (!ended) {
     ReportError(regions_messages::RegionEndMissing());
     return false;
   }
@@ -372,7 +375,7 @@ void TTuneRegion::CheckName() {
 bool TTuneRegion::WalkGeneral() {
   int32_t depth = 0;
   bool inSub = false;
-  for (int32_t i = StartIndex; i <= EndIndex; ++i) {
+  for (const int32_t i : Directives) {
     const TScript* script = ScriptAt(i);
     if (depth != 1) {
       if (script != nullptr && script->Mark == DirectiveMark::RegionStart) {

@@ -55,6 +55,18 @@ struct TRegionVar {
   bool KindConstant = false;
 };
 
+// The value an input of the region takes in the driver before each timed
+// call. Integers that are problem sizes, bound a copy on their own or end a
+// DO loop of the region take the problem size; other numbers 1; a named
+// constant that the driver declares as a variable (a real one) the value
+// the source gives it.
+enum class TInputDefault : int8_t { ProblemSize, One, Blank, False, AssumedLength, SourceValue };
+
+struct TDriverInput {
+  const TValData* Var;
+  TInputDefault Value;
+};
+
 // Varied parameters: entry u names a parameter and its inclusive range.
 struct TVariedList {
   int32_t VariedCount = 0;
@@ -114,6 +126,12 @@ class TTuneRegion : public TVariedList {
   // MPI constants, ...): they are not passed, and the generated routines
   // include the file instead.
   bool UsesSharedNames = false;
+  // The records with a directive from StartIndex to EndIndex, in order:
+  // walks that look only at directives step through these.
+  std::vector<int32_t> Directives;
+  // What the tuning driver gives the inputs (FindDriverDefaults), found
+  // once when the region is built: the summary and two generators ask.
+  std::vector<TDriverInput> DriverInputs;
 
  private:
   bool Build(size_t number);

@@ -57,6 +57,23 @@ TEST(SystemVariables, AreLoggedAndRecorded) {
   EXPECT_EQ(r.Pass->FindSysVar("none"), -1);
 }
 
+// The code generators work on a copy of the table, which must not lean on
+// the original.
+TEST(SystemVariables, ACopyOfTheTableFindsItsNamesInAnyCase) {
+  TSysVarTable copy;
+  {
+    TSysVarTable table;
+    ASSERT_TRUE(table.Add("Vexnor_VERIFYDIGITS", 9));
+    ASSERT_TRUE(table.Add("nb", 2));
+    EXPECT_FALSE(table.Add("NB", 3));
+    copy = table;
+  }
+  ASSERT_EQ(copy.size(), 2u);
+  EXPECT_EQ(copy.Value(copy.Find("vexnor_verifydigits")), 9);
+  EXPECT_EQ(copy.Value(copy.Find("Nb")), 2);
+  EXPECT_EQ(copy.Find("n"), -1);
+}
+
 TEST(SystemVariables, ReportBadValuesAndNamesSetTwice) {
   struct {
     const char* Source;
