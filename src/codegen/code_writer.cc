@@ -154,8 +154,7 @@ void TCodeWriter::Line(std::string_view text) {
   if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
       text.find('\n') == std::string_view::npos) {
     // A whole line that fits: nothing to fold or to fit.
-    sink_.Append(text);
-    sink_.Append(kLineEnd);
+    sink_.AppendLine(text);
     return;
   }
   Emit(text, TOrigin::Generated);

@@ -32,12 +32,18 @@ class TCodeSink {
  public:
   virtual ~TCodeSink() = default;
   virtual void Append(std::string_view text) = 0;
+  // The text and a line end, in one step.
+  virtual void AppendLine(std::string_view text) = 0;
 };
 
 // Keeps the text in memory.
 class TStringSink final : public TCodeSink {
  public:
   void Append(std::string_view text) override { text_.append(text); }
+  void AppendLine(std::string_view text) override {
+    text_.append(text);
+    text_.push_back('\n');
+  }
   const std::string& Text() const { return text_; }
 
  private:
@@ -49,6 +55,7 @@ class TFileSink final : public TCodeSink {
  public:
   explicit TFileSink(platform::TTextFile& file) : file_(file) {}
   void Append(std::string_view text) override { file_.Write(text); }
+  void AppendLine(std::string_view text) override { file_.WriteLine(text); }
 
  private:
   platform::TTextFile& file_;
