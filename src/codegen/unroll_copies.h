@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "regions/tune_region.h"
 
@@ -34,3 +35,5 @@ int32_t CopyNumber(const TDepths& depths, int32_t a, uint32_t outerMask, uint32_
 // replacement; the visible bytes are not copied. So a record's layout stays
 // and its token is replaced.
 std::string LeadingText(const std::string& text, const std::string& replacement);
+// LeadingText appended to out.
+void AppendLeadingText(std::string_view text, std::string_view replacement, std::string& out);
