@@ -109,28 +109,6 @@ void AppendCommented(std::string_view text, bool lineStart, TSourceForm form, st
   }
 }
 
-// Text copied from the region, gathered so that a run of it reaches the
-// writer in one piece; written out before any generated line.
-class TCopiedText {
- public:
-  explicit TCopiedText(TCodeWriter& w) : w_(w) {}
-  ~TCopiedText() { Flush(); }
-  TCopiedText(const TCopiedText&) = delete;
-  TCopiedText& operator=(const TCopiedText&) = delete;
-
-  std::string& Text() { return text_; }
-  void Flush() {
-    if (!text_.empty()) {
-      w_.Raw(text_);
-      text_.clear();
-    }
-  }
-
- private:
-  TCodeWriter& w_;
-  std::string text_;
-};
-
 // The region's lines turned into comments, as they stand in the file,
 // directive lines kept, with the debug prints its debug directives ask
 // for. In free form a line that grows past column 132 goes on in another
@@ -153,7 +131,7 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       }
       lineStart = true;
     } else if (record.Kind == EndOfStatement) {
-      copied.Text() += record.ExactText();
+      copied.Append(record.ExactText());
       lineStart = true;
     } else if (!record.ExactText().empty()) {
       AppendCommented(record.ExactText(), lineStart, w.Form(), copied.Text());
@@ -344,7 +322,6 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   const std::string fourBlanks = "    ";
   std::string pending = fourBlanks;  // indent still owed to the current line
   TCopiedText copied(w);
-  std::string& text = copied.Text();
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
       // The nested region receives the values of this case's varied
@@ -364,21 +341,21 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
         continue;
       }
       if (record.Kind == EndOfStatement) {
-        text += record.SrcText;
+        copied.Append(record.SrcText);
         pending = fourBlanks;
       } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
-        text += record.SrcText;
+        copied.Append(record.SrcText);
         pending.clear();
       } else if (record.Kind == Label) {
         // A label stays in columns 1 to 5; the statement after it moves.
-        text += map.SourceText(j);
+        copied.Append(map.SourceText(j));
       } else {
         int32_t value = 0;
         if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
           std::string blank = record.SrcText != record.Text ? " " : "";
-          AppendIndented(pending, blank + std::to_string(value), text);
+          AppendIndented(pending, blank + std::to_string(value), copied.Text());
         } else {
-          AppendIndented(pending, map.SourceText(j), text);
+          AppendIndented(pending, map.SourceText(j), copied.Text());
         }
         pending.clear();
       }

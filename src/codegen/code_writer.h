@@ -149,3 +149,38 @@ class TFittedLines {
  private:
   TCodeWriter& writer_;
 };
+
+// Text copied as it stands (Raw), gathered so that a run of records
+// reaches the writer in a few pieces instead of one per record. Raw text
+// cut anywhere and written piece by piece reads the same, so the run may
+// go out at any time: it goes before any other line of the writer
+// (Flush), when it grows past a size, and when the object goes.
+class TCopiedText {
+ public:
+  explicit TCopiedText(TCodeWriter& writer) : writer_(writer) {}
+  ~TCopiedText() { Flush(); }
+  TCopiedText(const TCopiedText&) = delete;
+  TCopiedText& operator=(const TCopiedText&) = delete;
+
+  void Append(std::string_view text) {
+    Text() += text;
+  }
+  // The run, to append to.
+  std::string& Text() {
+    if (text_.size() >= kRun) {
+      Flush();
+    }
+    return text_;
+  }
+  void Flush() {
+    if (!text_.empty()) {
+      writer_.Raw(text_);
+      text_.clear();
+    }
+  }
+
+ private:
+  static constexpr size_t kRun = 1 << 16;
+  TCodeWriter& writer_;
+  std::string text_;
+};

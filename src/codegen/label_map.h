@@ -26,8 +26,12 @@ class TLabelSource {
   int32_t Next();
 
  private:
-  // Made at the first label: most routines hold none, and a region writes
-  // a routine per candidate.
+  bool Taken(int32_t label) const;
+  void Take(int32_t label);
+
+  // Whether each label up to the highest one taken is taken; it grows with
+  // the labels, as most routines hold none or a few small ones, and a
+  // region writes a routine per candidate.
   std::vector<bool> taken_;
   int32_t next_ = 1;
   int32_t used_ = 0;
