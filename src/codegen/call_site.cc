@@ -322,6 +322,7 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   const std::string fourBlanks = "    ";
   std::string pending = fourBlanks;  // indent still owed to the current line
   TCopiedText copied(w);
+  std::string relabelled;  // the text of a record whose label is renumbered
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
       // The nested region receives the values of this case's varied
@@ -348,14 +349,14 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
         pending.clear();
       } else if (record.Kind == Label) {
         // A label stays in columns 1 to 5; the statement after it moves.
-        copied.Append(map.SourceText(j));
+        copied.Append(map.SourceText(j, relabelled));
       } else {
         int32_t value = 0;
         if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
           std::string blank = record.SrcText != record.Text ? " " : "";
           AppendIndented(pending, blank + std::to_string(value), copied.Text());
         } else {
-          AppendIndented(pending, map.SourceText(j), copied.Text());
+          AppendIndented(pending, map.SourceText(j, relabelled), copied.Text());
         }
         pending.clear();
       }

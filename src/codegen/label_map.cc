@@ -94,12 +94,18 @@ int32_t TLabelMap::NewLabel(int32_t label) const {
 }
 
 std::string TLabelMap::SourceText(int32_t i) const {
+  std::string scratch;
+  return std::string(SourceText(i, scratch));
+}
+
+std::string_view TLabelMap::SourceText(int32_t i, std::string& scratch) const {
   const TToken& record = *list_[static_cast<size_t>(i)];
   auto at = labelAt_.find(i);
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
     return record.SrcText;
   }
-  return RelabelledText(record, NewLabel(at->second));
+  scratch = RelabelledText(record, NewLabel(at->second));
+  return scratch;
 }
 
 std::string RelabelledText(const TToken& record, int32_t label) {

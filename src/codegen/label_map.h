@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +80,9 @@ class TLabelMap {
   // column where the new number fits, so that the statement stays where it
   // was.
   std::string SourceText(int32_t i) const;
+  // The same without a copy of a text that stays as it is: a view of the
+  // record's own text, or of the renumbered text put into scratch.
+  std::string_view SourceText(int32_t i, std::string& scratch) const;
 
   // The new number of a label the copy defines; the label itself when it
   // was not renumbered.

@@ -5,6 +5,7 @@
 // remainder block that runs the loop as written over what is left.
 #include "codegen/unroll_writer.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -250,7 +251,14 @@ std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, in
                         TCopy copy, const std::unordered_set<int32_t>& labels = {},
                         int32_t skipFrom = -1, int32_t skipTo = -1,
                         TLines lines = TLines::Joined) {
+  // Room for the records as they stand and some more for the copies'
+  // names, so that the text grows once or not at all.
+  size_t size = 0;
+  for (int32_t j = std::max(a, 0); j < b && static_cast<size_t>(j) < region.TokenList->size(); ++j) {
+    size += At(region, j).SrcText.size();
+  }
   std::string text;
+  text.reserve(size + size / 2);
   for (int32_t j = a; j < b; ++j) {
     if ((j >= skipFrom && j < skipTo) ||
         (lines == TLines::Joined && IsComment(KindAt(region, j)))) {
