@@ -1,7 +1,9 @@
 // Dispatchers and unroll candidates.
 #include "codegen/candidates.h"
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "codegen/call_site.h"
 #include "codegen/codegen_messages.h"
@@ -61,9 +63,11 @@ bool IsVariedName(const TTuneRegion& region, const std::string& name) {
   return false;
 }
 
-// Declarations of the passed variables: variables of one type statement
-// that follow each other share a line.
-void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
+// Declarations of the passed variables, each a statement to be written
+// folded: variables of one type statement that follow each other share a
+// statement. The same for the dispatcher and every candidate of a region.
+std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
+  std::vector<std::string> statements;
   std::string line;
   int32_t start = -1;
   bool started = false;
@@ -74,17 +78,17 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
     const TValData& var = *entry.Var;
     if (!OpenDimensions(region, var).empty()) {
       if (!line.empty()) {
-        w.Folded(line);
+        statements.push_back(line);
       }
       line.clear();
       started = false;
-      WriteExplicitShapeDeclaration(region, var, w);
+      AddExplicitShapeDeclaration(region, var, statements);
       continue;
     }
     int32_t typeStart = CopiesDeclarationType(var) ? var.TypeStart : -1;
     if (!started || typeStart == -1 || typeStart != start) {
       if (!line.empty()) {
-        w.Folded(line);
+        statements.push_back(line);
       }
       line = TypeText(region, var);
       started = !line.empty();
@@ -98,7 +102,14 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
     line += " " + var.Name + DimensionText(region, var);
   }
   if (!line.empty()) {
-    w.Folded(line);
+    statements.push_back(line);
+  }
+  return statements;
+}
+
+void WriteFolded(const std::vector<std::string>& statements, TCodeWriter& w) {
+  for (const std::string& statement : statements) {
+    w.Folded(statement);
   }
 }
 
@@ -230,7 +241,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
              (arguments.empty() ? "" : ", ") + "iusw1)");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteArgumentDeclarations(region, w);
+    WriteFolded(ArgumentDeclarations(region), w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
       WriteProcedureDeclarations(region, w);
@@ -306,6 +317,7 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
   state.Reporter = &context.Reporter;
   PlanUnrolling(region, state, context.Reporter);
   const std::string arguments = ArgumentList(region);
+  const std::vector<std::string> declarations = ArgumentDeclarations(region);
   for (int32_t k = 1; k <= region.CaseCount; ++k) {
     if (StopsAt(context, k, region.CaseCount)) {
       return;
@@ -317,7 +329,7 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
              ")");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteArgumentDeclarations(region, w);
+    WriteFolded(declarations, w);
     WriteLocalDeclarations(region, state, w);
     WriteCopyDeclarations(region, state, w);
     WriteProcedureDeclarations(region, w);
