@@ -231,9 +231,9 @@ void WriteClosing(TCodeWriter& w) {
 }  // namespace
 
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
-  TUnrollState state(region);
-  state.Form = context.SourceForm;
   const bool unroll = region.RegionType == RegionType::Unroll;
+  TUnrollState state = unroll ? TUnrollState(region) : TUnrollState();
+  state.Form = context.SourceForm;
   const std::string arguments = ArgumentList(region);
   {
     TFittedLines fitted(w);
