@@ -187,7 +187,9 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
 // or the IMPLICIT rule's type), and EXTERNAL for a name the unit declares
 // EXTERNAL, so that the generated routine calls the same procedure with the
 // same result type. A function typed by the default rule needs nothing.
-void WriteProcedureDeclarations(const TTuneRegion& region, TCodeWriter& w) {
+// Each a statement to be written folded.
+std::vector<std::string> ProcedureDeclarations(const TTuneRegion& region) {
+  std::vector<std::string> statements;
   std::unordered_set<const TValData*> seen;
   for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
     const TValData* var = At(region, i).Var;
@@ -195,13 +197,28 @@ void WriteProcedureDeclarations(const TTuneRegion& region, TCodeWriter& w) {
       continue;
     }
     if (CopiesDeclarationType(*var) || (!var->TypeDeclared && !var->ImplicitType.empty())) {
-      w.Folded(TypeText(region, *var) + " " + var->Name);
+      statements.push_back(TypeText(region, *var) + " " + var->Name);
     }
     if (var->IsExternal) {
-      w.Folded("      external " + var->Name);
+      statements.push_back("      external " + var->Name);
     }
   }
+  return statements;
 }
+
+// What the dispatcher and every candidate of a region write alike: the
+// argument list and the declarations of the passed variables and of the
+// procedures, each a statement to be written folded.
+struct TRoutineParts {
+  explicit TRoutineParts(const TTuneRegion& region)
+      : Arguments(ArgumentList(region)),
+        Declarations(ArgumentDeclarations(region)),
+        Procedures(ProcedureDeclarations(region)) {}
+
+  const std::string Arguments;
+  const std::vector<std::string> Declarations;
+  const std::vector<std::string> Procedures;
+};
 
 // The shared names a region uses (myid, MPI constants) come from the
 // include file, as in the user's program.
@@ -230,21 +247,30 @@ void WriteClosing(TCodeWriter& w) {
 
 }  // namespace
 
+namespace {
+
+void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
+                            const TGenContext& context, const TRoutineParts& parts,
+                            TCodeWriter& w);
+
+}  // namespace
+
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
   const bool unroll = region.RegionType == RegionType::Unroll;
   TUnrollState state = unroll ? TUnrollState(region) : TUnrollState();
   state.Form = context.SourceForm;
-  const std::string arguments = ArgumentList(region);
+  const TRoutineParts parts(region);
+  const std::string& arguments = parts.Arguments;
   {
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
              (arguments.empty() ? "" : ", ") + "iusw1)");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteFolded(ArgumentDeclarations(region), w);
+    WriteFolded(parts.Declarations, w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
-      WriteProcedureDeclarations(region, w);
+      WriteFolded(parts.Procedures, w);
     }
     WriteSharedInclude(region, w);
     w.Line("      integer iusw1");
@@ -272,7 +298,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     ReportOutsideLabels(region, context,
                         TLabelMap(*region.TokenList, {{region.StartIndex, region.EndIndex}}),
                         labels);
-    WriteUnrollCandidates(region, state, context, w);
+    WriteCandidateRoutines(region, state, context, parts, w);
   }
 }
 
@@ -311,13 +337,14 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
 
 }  // namespace
 
-void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
-                           const TGenContext& context, TCodeWriter& w) {
+namespace {
+
+void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
+                            const TGenContext& context, const TRoutineParts& parts,
+                            TCodeWriter& w) {
   state.PrepareNames(region);
   state.Reporter = &context.Reporter;
   PlanUnrolling(region, state, context.Reporter);
-  const std::string arguments = ArgumentList(region);
-  const std::vector<std::string> declarations = ArgumentDeclarations(region);
   for (int32_t k = 1; k <= region.CaseCount; ++k) {
     if (StopsAt(context, k, region.CaseCount)) {
       return;
@@ -325,17 +352,24 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
     state.SetCase(region, k);
     state.ResetLabels(region);
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" + arguments +
-             ")");
+    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" +
+             parts.Arguments + ")");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteFolded(declarations, w);
+    WriteFolded(parts.Declarations, w);
     WriteLocalDeclarations(region, state, w);
     WriteCopyDeclarations(region, state, w);
-    WriteProcedureDeclarations(region, w);
+    WriteFolded(parts.Procedures, w);
     WriteSharedInclude(region, w);
     w.Line();
     WriteCandidateBody(region, state, k, w);
     WriteClosing(w);
   }
+}
+
+}  // namespace
+
+void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
+                           const TGenContext& context, TCodeWriter& w) {
+  WriteCandidateRoutines(region, state, context, TRoutineParts(region), w);
 }
