@@ -250,8 +250,7 @@ void WriteClosing(TCodeWriter& w) {
 namespace {
 
 void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
-                            const TGenContext& context, const TRoutineParts& parts,
-                            TCodeWriter& w);
+                            const TGenContext& context, const TRoutineParts& parts, TCodeWriter& w);
 
 }  // namespace
 

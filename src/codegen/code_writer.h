@@ -162,9 +162,7 @@ class TCopiedText {
   TCopiedText(const TCopiedText&) = delete;
   TCopiedText& operator=(const TCopiedText&) = delete;
 
-  void Append(std::string_view text) {
-    Text() += text;
-  }
+  void Append(std::string_view text) { Text() += text; }
   // The run, to append to.
   std::string& Text() {
     if (text_.size() >= kRun) {

@@ -188,9 +188,7 @@ void AppendIndexText(const TTuneRegion& region, const TUnrollState& state, int32
       offset += "*(" + step + ")";
     }
   }
-  auto separator = [](std::string_view text) {
-    return text == "(" || text == ")" || text == ",";
-  };
+  auto separator = [](std::string_view text) { return text == "(" || text == ")" || text == ","; };
   const bool bare = separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text);
   if (!bare) {
     out += '(';
@@ -254,7 +252,8 @@ std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, in
   // Room for the records as they stand and some more for the copies'
   // names, so that the text grows once or not at all.
   size_t size = 0;
-  for (int32_t j = std::max(a, 0); j < b && static_cast<size_t>(j) < region.TokenList->size(); ++j) {
+  for (int32_t j = std::max(a, 0); j < b && static_cast<size_t>(j) < region.TokenList->size();
+       ++j) {
     size += At(region, j).SrcText.size();
   }
   std::string text;

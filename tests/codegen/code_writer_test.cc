@@ -259,8 +259,8 @@ TEST(Writer, CopiedTextReadsAsItsPiecesWritten) {
             },
             form);
       };
-      EXPECT_EQ(write(true), write(false)) << (form == TSourceForm::Free ? "free" : "fixed")
-                                           << (fitting ? ", fitted" : "");
+      EXPECT_EQ(write(true), write(false))
+          << (form == TSourceForm::Free ? "free" : "fixed") << (fitting ? ", fitted" : "");
     }
   }
 }
