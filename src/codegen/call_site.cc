@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "codegen/codegen_messages.h"
 #include "codegen/processing_block.h"
@@ -85,17 +87,15 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
   w.Line(p + "endif");
 }
 
-// Turns the lines that begin in text into comments. In fixed form a blank
-// in column 1 becomes "c", and a line that begins with a digit (a statement
-// label in column 1) gets a "c" in front, so that the label stays whole. In
-// free form a blank in column 1 becomes "!", and a line that begins with
-// anything else but "!" gets a "!" in front. lineStart tells whether text
-// itself begins a line.
-std::string Commented(std::string_view text, bool lineStart, TSourceForm form) {
+// Turns the lines that begin in text into comments, appended to out. In
+// fixed form a blank in column 1 becomes "c", and a line that begins with a
+// digit (a statement label in column 1) gets a "c" in front, so that the
+// label stays whole. In free form a blank in column 1 becomes "!", and a
+// line that begins with anything else but "!" gets a "!" in front.
+// lineStart tells whether text itself begins a line.
+void AppendCommented(std::string_view text, bool lineStart, TSourceForm form, std::string& out) {
   const bool fixed = form == TSourceForm::Fixed;
   const char mark = fixed ? 'c' : '!';
-  std::string out;
-  out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
     bool starts = i == 0 ? lineStart : text[i - 1] == '\n';
     if (starts && text[i] == ' ') {
@@ -107,7 +107,6 @@ std::string Commented(std::string_view text, bool lineStart, TSourceForm form) {
     }
     out += text[i];
   }
-  return out;
 }
 
 // The region's lines turned into comments, as they stand in the file,
@@ -120,20 +119,22 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
   if (w.Form() == TSourceForm::Free) {
     fitted.emplace(w);
   }
+  TCopiedText copied(w);
   bool lineStart = true;
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const TToken& record = At(region, i);
     if (record.Script) {
+      copied.Flush();
       w.Line(TrimRight(record.SrcText));
       if (record.Script->Kind == DirectiveKind::Debug) {
         WriteDebugBlock(region, context, indent, *record.Script, w);
       }
       lineStart = true;
     } else if (record.Kind == EndOfStatement) {
-      w.Raw(record.ExactText());
+      copied.Append(record.ExactText());
       lineStart = true;
     } else if (!record.ExactText().empty()) {
-      w.Raw(Commented(record.ExactText(), lineStart, w.Form()));
+      AppendCommented(record.ExactText(), lineStart, w.Form(), copied.Text());
       lineStart = record.ExactText().back() == '\n';
     }
   }
@@ -200,14 +201,18 @@ bool VariedValue(const TVariedList& list, std::string_view name, int32_t v, int3
   return false;
 }
 
-// Puts the indent before the last line of a record's source text, so that
-// blank lines before a statement stay empty.
-std::string Indented(const std::string& indent, const std::string& text) {
+// Appends a record's source text with the indent before its last line, so
+// that blank lines before a statement stay empty.
+void AppendIndented(std::string_view indent, std::string_view text, std::string& out) {
   size_t lineEnd = text.rfind('\n');
-  if (lineEnd == std::string::npos) {
-    return indent + text;
+  if (lineEnd == std::string_view::npos) {
+    out += indent;
+    out += text;
+    return;
   }
-  return text.substr(0, lineEnd + 1) + indent + text.substr(lineEnd + 1);
+  out += text.substr(0, lineEnd + 1);
+  out += indent;
+  out += text.substr(lineEnd + 1);
 }
 
 // What a case body is made of, in order: runs of the region's records to
@@ -316,6 +321,8 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
   const TLabelMap map = CaseLabelMap(region, context, k, pieces, labels);
   const std::string fourBlanks = "    ";
   std::string pending = fourBlanks;  // indent still owed to the current line
+  TCopiedText copied(w);
+  std::string relabelled;  // the text of a record whose label is renumbered
   for (const TCasePiece& piece : pieces) {
     if (piece.Nested != nullptr) {
       // The nested region receives the values of this case's varied
@@ -324,6 +331,7 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
         int32_t value = 0;
         return VariedValue(parameters, name, v, value) ? std::to_string(value) : name;
       };
+      copied.Flush();
       WriteParameterCall(*piece.Nested, fourBlanks, w);
       WriteVariantCall(*piece.Nested, context, fourBlanks, w, &map, argument);
       continue;
@@ -334,21 +342,21 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
         continue;
       }
       if (record.Kind == EndOfStatement) {
-        w.Raw(record.SrcText);
+        copied.Append(record.SrcText);
         pending = fourBlanks;
       } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
-        w.Raw(record.SrcText);
+        copied.Append(record.SrcText);
         pending.clear();
       } else if (record.Kind == Label) {
         // A label stays in columns 1 to 5; the statement after it moves.
-        w.Raw(map.SourceText(j));
+        copied.Append(map.SourceText(j, relabelled));
       } else {
         int32_t value = 0;
         if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
           std::string blank = record.SrcText != record.Text ? " " : "";
-          w.Raw(Indented(pending, blank + std::to_string(value)));
+          AppendIndented(pending, blank + std::to_string(value), copied.Text());
         } else {
-          w.Raw(Indented(pending, map.SourceText(j)));
+          AppendIndented(pending, map.SourceText(j, relabelled), copied.Text());
         }
         pending.clear();
       }

@@ -1,7 +1,9 @@
 // Dispatchers and unroll candidates.
 #include "codegen/candidates.h"
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "codegen/call_site.h"
 #include "codegen/codegen_messages.h"
@@ -61,9 +63,11 @@ bool IsVariedName(const TTuneRegion& region, const std::string& name) {
   return false;
 }
 
-// Declarations of the passed variables: variables of one type statement
-// that follow each other share a line.
-void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
+// Declarations of the passed variables, each a statement to be written
+// folded: variables of one type statement that follow each other share a
+// statement. The same for the dispatcher and every candidate of a region.
+std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
+  std::vector<std::string> statements;
   std::string line;
   int32_t start = -1;
   bool started = false;
@@ -74,17 +78,17 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
     const TValData& var = *entry.Var;
     if (!OpenDimensions(region, var).empty()) {
       if (!line.empty()) {
-        w.Folded(line);
+        statements.push_back(line);
       }
       line.clear();
       started = false;
-      WriteExplicitShapeDeclaration(region, var, w);
+      AddExplicitShapeDeclaration(region, var, statements);
       continue;
     }
     int32_t typeStart = CopiesDeclarationType(var) ? var.TypeStart : -1;
     if (!started || typeStart == -1 || typeStart != start) {
       if (!line.empty()) {
-        w.Folded(line);
+        statements.push_back(line);
       }
       line = TypeText(region, var);
       started = !line.empty();
@@ -98,7 +102,14 @@ void WriteArgumentDeclarations(const TTuneRegion& region, TCodeWriter& w) {
     line += " " + var.Name + DimensionText(region, var);
   }
   if (!line.empty()) {
-    w.Folded(line);
+    statements.push_back(line);
+  }
+  return statements;
+}
+
+void WriteFolded(const std::vector<std::string>& statements, TCodeWriter& w) {
+  for (const std::string& statement : statements) {
+    w.Folded(statement);
   }
 }
 
@@ -176,7 +187,9 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
 // or the IMPLICIT rule's type), and EXTERNAL for a name the unit declares
 // EXTERNAL, so that the generated routine calls the same procedure with the
 // same result type. A function typed by the default rule needs nothing.
-void WriteProcedureDeclarations(const TTuneRegion& region, TCodeWriter& w) {
+// Each a statement to be written folded.
+std::vector<std::string> ProcedureDeclarations(const TTuneRegion& region) {
+  std::vector<std::string> statements;
   std::unordered_set<const TValData*> seen;
   for (int32_t i = region.StartIndex; i < region.EndIndex; ++i) {
     const TValData* var = At(region, i).Var;
@@ -184,13 +197,28 @@ void WriteProcedureDeclarations(const TTuneRegion& region, TCodeWriter& w) {
       continue;
     }
     if (CopiesDeclarationType(*var) || (!var->TypeDeclared && !var->ImplicitType.empty())) {
-      w.Folded(TypeText(region, *var) + " " + var->Name);
+      statements.push_back(TypeText(region, *var) + " " + var->Name);
     }
     if (var->IsExternal) {
-      w.Folded("      external " + var->Name);
+      statements.push_back("      external " + var->Name);
     }
   }
+  return statements;
 }
+
+// What the dispatcher and every candidate of a region write alike: the
+// argument list and the declarations of the passed variables and of the
+// procedures, each a statement to be written folded.
+struct TRoutineParts {
+  explicit TRoutineParts(const TTuneRegion& region)
+      : Arguments(ArgumentList(region)),
+        Declarations(ArgumentDeclarations(region)),
+        Procedures(ProcedureDeclarations(region)) {}
+
+  const std::string Arguments;
+  const std::vector<std::string> Declarations;
+  const std::vector<std::string> Procedures;
+};
 
 // The shared names a region uses (myid, MPI constants) come from the
 // include file, as in the user's program.
@@ -219,21 +247,29 @@ void WriteClosing(TCodeWriter& w) {
 
 }  // namespace
 
+namespace {
+
+void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
+                            const TGenContext& context, const TRoutineParts& parts, TCodeWriter& w);
+
+}  // namespace
+
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
-  TUnrollState state(region);
-  state.Form = context.SourceForm;
   const bool unroll = region.RegionType == RegionType::Unroll;
-  const std::string arguments = ArgumentList(region);
+  TUnrollState state = unroll ? TUnrollState(region) : TUnrollState();
+  state.Form = context.SourceForm;
+  const TRoutineParts parts(region);
+  const std::string& arguments = parts.Arguments;
   {
     TFittedLines fitted(w);
     w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
              (arguments.empty() ? "" : ", ") + "iusw1)");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteArgumentDeclarations(region, w);
+    WriteFolded(parts.Declarations, w);
     if (!unroll) {
       WriteLocalDeclarations(region, state, w);
-      WriteProcedureDeclarations(region, w);
+      WriteFolded(parts.Procedures, w);
     }
     WriteSharedInclude(region, w);
     w.Line("      integer iusw1");
@@ -261,7 +297,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     ReportOutsideLabels(region, context,
                         TLabelMap(*region.TokenList, {{region.StartIndex, region.EndIndex}}),
                         labels);
-    WriteUnrollCandidates(region, state, context, w);
+    WriteCandidateRoutines(region, state, context, parts, w);
   }
 }
 
@@ -300,12 +336,14 @@ void WriteCandidateBody(const TTuneRegion& region, TUnrollState& state, int32_t 
 
 }  // namespace
 
-void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
-                           const TGenContext& context, TCodeWriter& w) {
+namespace {
+
+void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
+                            const TGenContext& context, const TRoutineParts& parts,
+                            TCodeWriter& w) {
   state.PrepareNames(region);
   state.Reporter = &context.Reporter;
   PlanUnrolling(region, state, context.Reporter);
-  const std::string arguments = ArgumentList(region);
   for (int32_t k = 1; k <= region.CaseCount; ++k) {
     if (StopsAt(context, k, region.CaseCount)) {
       return;
@@ -313,17 +351,24 @@ void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
     state.SetCase(region, k);
     state.ResetLabels(region);
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" + arguments +
-             ")");
+    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" +
+             parts.Arguments + ")");
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
-    WriteArgumentDeclarations(region, w);
+    WriteFolded(parts.Declarations, w);
     WriteLocalDeclarations(region, state, w);
     WriteCopyDeclarations(region, state, w);
-    WriteProcedureDeclarations(region, w);
+    WriteFolded(parts.Procedures, w);
     WriteSharedInclude(region, w);
     w.Line();
     WriteCandidateBody(region, state, k, w);
     WriteClosing(w);
   }
+}
+
+}  // namespace
+
+void WriteUnrollCandidates(const TTuneRegion& region, TUnrollState& state,
+                           const TGenContext& context, TCodeWriter& w) {
+  WriteCandidateRoutines(region, state, context, TRoutineParts(region), w);
 }

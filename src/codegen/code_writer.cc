@@ -18,6 +18,8 @@ constexpr std::string_view kLineEnd = "\n";
 constexpr size_t kLastColumn = 72;
 constexpr size_t kContinuationColumn = 6;
 
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -85,9 +87,10 @@ std::string VFormat(const char* format, va_list args) {
   return text;
 }
 
-// A format filled in like printf. One that takes only %d (int), %s and
-// %%, as most do, and fits the buffer is filled in there without
-// vsnprintf; any other goes through VFormat.
+// A format filled in like printf. One that takes only %d (int) and %s,
+// each perhaps with the flag "-" and a width, and %%, as most do, and fits
+// the buffer is filled in there without vsnprintf; any other goes through
+// VFormat.
 class TFormatted {
  public:
   TFormatted(const char* format, va_list args) {
@@ -110,6 +113,25 @@ class TFormatted {
     return true;
   }
 
+  bool PutBlanks(size_t count) {
+    if (count > sizeof buffer_ - size_) {
+      return false;
+    }
+    std::memset(buffer_ + size_, ' ', count);
+    size_ += count;
+    return true;
+  }
+
+  // A converted piece within its field: blanks before it, or after it
+  // when left-justified.
+  bool PutField(const char* text, size_t size, size_t width, bool left) {
+    if (width <= size) {
+      return Put(text, size);
+    }
+    const size_t blanks = width - size;
+    return (left || PutBlanks(blanks)) && Put(text, size) && (!left || PutBlanks(blanks));
+  }
+
   // False for another conversion or a text too long, with args untouched.
   bool FillSimply(const char* format, va_list args) {
     va_list copy;
@@ -122,20 +144,33 @@ class TFormatted {
         break;
       }
       simple = Put(p, static_cast<size_t>(percent - p));
-      if (simple && percent[1] == 'd') {
+      const char* spec = percent + 1;
+      bool left = false;
+      size_t width = 0;
+      if (*spec == '-' || IsDigitChar(*spec)) {
+        left = *spec == '-';
+        spec += left ? 1 : 0;
+        while (IsDigitChar(*spec) && width < sizeof buffer_) {
+          width = width * 10 + static_cast<size_t>(*spec - '0');
+          ++spec;
+        }
+      }
+      const bool plain = spec == percent + 1;
+      if (simple && *spec == 'd') {
         char digits[16];
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, va_arg(copy, int));
-        simple = error == std::errc() && Put(digits, static_cast<size_t>(end - digits));
-      } else if (simple && percent[1] == 's') {
+        simple = error == std::errc() &&
+                 PutField(digits, static_cast<size_t>(end - digits), width, left);
+      } else if (simple && *spec == 's') {
         const char* piece = va_arg(copy, const char*);
         piece = piece != nullptr ? piece : "(null)";
-        simple = Put(piece, std::strlen(piece));
-      } else if (simple && percent[1] == '%') {
+        simple = PutField(piece, std::strlen(piece), width, left);
+      } else if (simple && plain && *spec == '%') {
         simple = Put("%", 1);
       } else {
         simple = false;
       }
-      p = percent + 2;
+      p = spec + 1;
     }
     va_end(copy);
     view_ = std::string_view(buffer_, size_);
@@ -154,8 +189,7 @@ void TCodeWriter::Line(std::string_view text) {
   if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
       text.find('\n') == std::string_view::npos) {
     // A whole line that fits: nothing to fold or to fit.
-    sink_.Append(text);
-    sink_.Append(kLineEnd);
+    sink_.AppendLine(text);
     return;
   }
   Emit(text, TOrigin::Generated);

@@ -32,12 +32,18 @@ class TCodeSink {
  public:
   virtual ~TCodeSink() = default;
   virtual void Append(std::string_view text) = 0;
+  // The text and a line end, in one step.
+  virtual void AppendLine(std::string_view text) = 0;
 };
 
 // Keeps the text in memory.
 class TStringSink final : public TCodeSink {
  public:
   void Append(std::string_view text) override { text_.append(text); }
+  void AppendLine(std::string_view text) override {
+    text_.append(text);
+    text_.push_back('\n');
+  }
   const std::string& Text() const { return text_; }
 
  private:
@@ -49,6 +55,7 @@ class TFileSink final : public TCodeSink {
  public:
   explicit TFileSink(platform::TTextFile& file) : file_(file) {}
   void Append(std::string_view text) override { file_.Write(text); }
+  void AppendLine(std::string_view text) override { file_.WriteLine(text); }
 
  private:
   platform::TTextFile& file_;
@@ -141,4 +148,37 @@ class TFittedLines {
 
  private:
   TCodeWriter& writer_;
+};
+
+// Text copied as it stands (Raw), gathered so that a run of records
+// reaches the writer in a few pieces instead of one per record. Raw text
+// cut anywhere and written piece by piece reads the same, so the run may
+// go out at any time: it goes before any other line of the writer
+// (Flush), when it grows past a size, and when the object goes.
+class TCopiedText {
+ public:
+  explicit TCopiedText(TCodeWriter& writer) : writer_(writer) {}
+  ~TCopiedText() { Flush(); }
+  TCopiedText(const TCopiedText&) = delete;
+  TCopiedText& operator=(const TCopiedText&) = delete;
+
+  void Append(std::string_view text) { Text() += text; }
+  // The run, to append to.
+  std::string& Text() {
+    if (text_.size() >= kRun) {
+      Flush();
+    }
+    return text_;
+  }
+  void Flush() {
+    if (!text_.empty()) {
+      writer_.Raw(text_);
+      text_.clear();
+    }
+  }
+
+ private:
+  static constexpr size_t kRun = 1 << 16;
+  TCodeWriter& writer_;
+  std::string text_;
 };

@@ -180,9 +180,10 @@ void TDriverChecks::OpenTable() {
   w_.Line("        write (14, '(a)') \"#     size   case         seconds  mark\"");
 }
 
-void TDriverChecks::ClearState(const std::string& indent) {
+void TDriverChecks::ClearState(const std::string& indent,
+                               const std::vector<TDriverInput>& defaults) {
   std::unordered_set<const TValData*> defaulted;
-  for (const TDriverInput& input : DriverDefaults(region_)) {
+  for (const TDriverInput& input : defaults) {
     defaulted.insert(input.Var);
   }
   for (const TValData* var : vars_) {

@@ -8,18 +8,25 @@
 #include "frontend/labels.h"
 #include "frontend/text.h"
 
-void TLabelSource::Reserve(int32_t label) {
-  if (label < 1 || label > kLargest) {
-    return;
+bool TLabelSource::Taken(int32_t label) const {
+  return static_cast<size_t>(label) < taken_.size() && taken_[static_cast<size_t>(label)];
+}
+
+void TLabelSource::Take(int32_t label) {
+  const size_t at = static_cast<size_t>(label);
+  if (at >= taken_.size()) {
+    const size_t limit = static_cast<size_t>(kLargest) + 1;
+    taken_.resize(std::min(std::max(at + 1, taken_.size() * 2), limit), false);
   }
-  if (taken_.empty()) {
-    taken_.assign(kLargest + 1, false);
-  }
-  if (taken_[static_cast<size_t>(label)]) {
-    return;
-  }
-  taken_[static_cast<size_t>(label)] = true;
+  taken_[at] = true;
   ++used_;
+}
+
+void TLabelSource::Reserve(int32_t label) {
+  if (label < 1 || label > kLargest || Taken(label)) {
+    return;
+  }
+  Take(label);
   if (label >= next_) {
     next_ = label == kLargest ? 1 : label + 1;
   }
@@ -29,15 +36,11 @@ int32_t TLabelSource::Next() {
   if (used_ >= kLargest) {
     return 0;
   }
-  if (taken_.empty()) {
-    taken_.assign(kLargest + 1, false);
-  }
-  while (taken_[static_cast<size_t>(next_)]) {
+  while (Taken(next_)) {
     next_ = next_ == kLargest ? 1 : next_ + 1;
   }
   int32_t label = next_;
-  taken_[static_cast<size_t>(label)] = true;
-  ++used_;
+  Take(label);
   next_ = label == kLargest ? 1 : label + 1;
   return label;
 }
@@ -91,12 +94,18 @@ int32_t TLabelMap::NewLabel(int32_t label) const {
 }
 
 std::string TLabelMap::SourceText(int32_t i) const {
+  std::string scratch;
+  return std::string(SourceText(i, scratch));
+}
+
+std::string_view TLabelMap::SourceText(int32_t i, std::string& scratch) const {
   const TToken& record = *list_[static_cast<size_t>(i)];
   auto at = labelAt_.find(i);
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
-    return std::string(record.SrcText);
+    return record.SrcText;
   }
-  return RelabelledText(record, NewLabel(at->second));
+  scratch = RelabelledText(record, NewLabel(at->second));
+  return scratch;
 }
 
 std::string RelabelledText(const TToken& record, int32_t label) {

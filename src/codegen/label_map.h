@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,12 @@ class TLabelSource {
   int32_t Next();
 
  private:
-  // Made at the first label: most routines hold none, and a region writes
-  // a routine per candidate.
+  bool Taken(int32_t label) const;
+  void Take(int32_t label);
+
+  // Whether each label up to the highest one taken is taken; it grows with
+  // the labels, as most routines hold none or a few small ones, and a
+  // region writes a routine per candidate.
   std::vector<bool> taken_;
   int32_t next_ = 1;
   int32_t used_ = 0;
@@ -75,6 +80,9 @@ class TLabelMap {
   // column where the new number fits, so that the statement stays where it
   // was.
   std::string SourceText(int32_t i) const;
+  // The same without a copy of a text that stays as it is: a view of the
+  // record's own text, or of the renumbered text put into scratch.
+  std::string_view SourceText(int32_t i, std::string& scratch) const;
 
   // The new number of a label the copy defines; the label itself when it
   // was not renumbered.

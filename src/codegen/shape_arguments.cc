@@ -2,6 +2,7 @@
 #include "codegen/shape_arguments.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "codegen/type_text.h"
 #include "codegen/unroll_state.h"
@@ -65,13 +66,14 @@ std::vector<std::string> BoundDummies(const TTuneRegion& region, const TValData&
   return names;
 }
 
-void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var, TCodeWriter& w) {
+void AddExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var,
+                                 std::vector<std::string>& statements) {
   const std::vector<std::string> dummies = BoundDummies(region, var);
   std::string bounds = "      integer";
   for (size_t k = 0; k < dummies.size(); ++k) {
     bounds += (k == 0 ? " " : ", ") + dummies[k];
   }
-  w.Folded(bounds);
+  statements.push_back(std::move(bounds));
 
   std::string type;
   for (int32_t i = var.TypeStart; i >= 0 && i < var.TypeEnd; ++i) {
@@ -99,5 +101,5 @@ void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& va
       text += JoinSource(region, from, dims[d].Upper.To);
     }
   }
-  w.Folded(type + " " + var.Name + text + ")");
+  statements.push_back(type + " " + var.Name + text + ")");
 }

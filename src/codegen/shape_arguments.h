@@ -29,8 +29,10 @@ std::vector<std::string> BoundArguments(const TTuneRegion& region, const TValDat
 // variables.
 std::vector<std::string> BoundDummies(const TTuneRegion& region, const TValData& var);
 
-// Declares the bound dummies and then the array, explicit-shape: its type
-// part without the attributes of an open shape (ALLOCATABLE, POINTER,
-// DIMENSION), its name and its dimensions, each open one bounded by its
-// dummies.
-void WriteExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var, TCodeWriter& w);
+// The declaration of the bound dummies and then that of the array,
+// explicit-shape: its type part without the attributes of an open shape
+// (ALLOCATABLE, POINTER, DIMENSION), its name and its dimensions, each open
+// one bounded by its dummies. Appended to statements, each a statement to
+// be written folded.
+void AddExplicitShapeDeclaration(const TTuneRegion& region, const TValData& var,
+                                 std::vector<std::string>& statements);

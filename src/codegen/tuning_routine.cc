@@ -2,6 +2,7 @@
 #include "codegen/tuning_routine.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "codegen/codegen_messages.h"
@@ -79,7 +80,8 @@ std::string RuleExpression(const std::string& rule, bool& estimated) {
 
 class TDriverWriter {
  public:
-  TDriverWriter(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w)
+  TDriverWriter(const TTuneRegion& region, const TGenContext& context,
+                const TDriverSettings& settings, TCodeWriter& w)
       : region_(region),
         context_(context),
         w_(w),
@@ -91,7 +93,7 @@ class TDriverWriter {
         cases_(MeasuredCases(region)),
         measured_(static_cast<int32_t>(cases_.size())),
         frame_{measured_, loop_, dynamic_},
-        checks_(region, DriverSettingsOf(context), dynamic_, measured_, size_, w) {
+        checks_(region, settings, dynamic_, measured_, size_, w) {
     if (context.RegionList != nullptr) {
       regionCount_ = static_cast<int32_t>(context.RegionList->size());
       position_ = context.PositionOf(region);
@@ -147,6 +149,14 @@ class TDriverWriter {
   bool verify() const { return checks_.Settings().Verify; }
   // Every run starts from the inputs saved once per problem size.
   bool restores() const { return checks_.Settings().Restores(); }
+
+  // The inputs and their values, found once for the driver.
+  const std::vector<TDriverInput>& Defaults() {
+    if (!defaults_) {
+      defaults_ = DriverDefaults(region_);
+    }
+    return *defaults_;
+  }
 
   // Rewrites the shared progress file from ExecState.
   void WriteProgressFile() {
@@ -364,7 +374,7 @@ class TDriverWriter {
         w_.Line(indent + name + " = iloop_n");
       }
     }
-    for (const TDriverInput& input : DriverDefaults(region_)) {
+    for (const TDriverInput& input : Defaults()) {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
@@ -376,7 +386,7 @@ class TDriverWriter {
   // With restored inputs: the inputs once per problem size, every other
   // copy cleared, all saved for every run to start from.
   void StartingInputs(const std::string& indent, const TLabelMap* setupLabels) {
-    checks_.ClearState(indent);
+    checks_.ClearState(indent, Defaults());
     Inputs(indent, setupLabels);
     checks_.SaveState(indent);
   }
@@ -689,6 +699,7 @@ class TDriverWriter {
   const int32_t measured_;
   const TFittingFrame frame_;
   TDriverChecks checks_;
+  std::optional<std::vector<TDriverInput>> defaults_;
   int32_t regionCount_ = 0;
   int32_t position_ = 0;
 };
@@ -696,5 +707,10 @@ class TDriverWriter {
 }  // namespace
 
 void WriteTuningRoutine(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
-  TDriverWriter(region, context, w).Write();
+  WriteTuningRoutine(region, context, DriverSettingsOf(context), w);
+}
+
+void WriteTuningRoutine(const TTuneRegion& region, const TGenContext& context,
+                        const TDriverSettings& settings, TCodeWriter& w) {
+  TDriverWriter(region, context, settings, w).Write();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "codegen/code_writer.h"
+#include "codegen/driver_checks.h"
 #include "codegen/gen_context.h"
 #include "regions/tune_region.h"
 
@@ -15,3 +16,8 @@
 // known value gives the largest problem size, reports that through the
 // context's reporter and leaves the driver after its heading.
 void WriteTuningRoutine(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w);
+
+// The same with the settings of the checks given, read once
+// (DriverSettingsOf) for all the drivers of a run.
+void WriteTuningRoutine(const TTuneRegion& region, const TGenContext& context,
+                        const TDriverSettings& settings, TCodeWriter& w);

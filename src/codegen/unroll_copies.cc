@@ -10,37 +10,34 @@ int32_t DepthOf(const TDepths& depths, int32_t n) {
   return depth < 1 ? 1 : depth;
 }
 
-// The digits of a over mask, least significant at the highest loop.
+// The highest-numbered loop of a mask that is not 0.
+int32_t HighestBit(uint32_t mask) { return 31 - __builtin_clz(mask); }
+
+// The digits of a over mask, least significant at the highest loop. Only
+// the loops of the mask are visited.
 void SplitDigits(const TDepths& depths, int32_t a, uint32_t mask, TDepths& digits) {
-  for (int32_t n = kMaxVaried - 1; n >= 0; --n) {
-    if (HasBit(mask, n)) {
-      digits[static_cast<size_t>(n)] = a % DepthOf(depths, n);
-      a /= DepthOf(depths, n);
-    }
+  static_assert(kMaxVaried == 32, "one bit of a mask per unroll variable");
+  for (uint32_t rest = mask; rest != 0;) {
+    const int32_t n = HighestBit(rest);
+    rest &= ~(1u << n);
+    digits[static_cast<size_t>(n)] = a % DepthOf(depths, n);
+    a /= DepthOf(depths, n);
   }
 }
 
 // The number the digits of the loops of mask make.
 int32_t JoinDigits(const TDepths& depths, const TDepths& digits, uint32_t mask) {
   int32_t result = 0;
-  for (int32_t n = 0; n < kMaxVaried; ++n) {
-    if (HasBit(mask, n)) {
-      result = result * DepthOf(depths, n) + digits[static_cast<size_t>(n)];
-    }
+  for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+    const int32_t n = __builtin_ctz(rest);
+    result = result * DepthOf(depths, n) + digits[static_cast<size_t>(n)];
   }
   return result;
 }
 
 }  // namespace
 
-int32_t LowestBit(uint32_t mask) {
-  for (int32_t u = 0; u < kMaxVaried; ++u) {
-    if (HasBit(mask, u)) {
-      return u;
-    }
-  }
-  return 0;
-}
+int32_t LowestBit(uint32_t mask) { return mask == 0 ? 0 : __builtin_ctz(mask); }
 
 int32_t CombineCopies(const TDepths& depths, int32_t a, uint32_t maskA, int32_t b, uint32_t maskB) {
   TDepths digits{};
@@ -64,22 +61,26 @@ int32_t CopyNumber(const TDepths& depths, int32_t a, uint32_t outerMask, uint32_
   return JoinDigits(depths, digits, mask);
 }
 
-std::string LeadingText(std::string_view text, const std::string& replacement) {
-  std::string result;
+void AppendLeadingText(std::string_view text, std::string_view replacement, std::string& out) {
   bool replaced = false;
   for (char c : text) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 33 && byte <= 127) {
       if (!replaced) {
-        result += replacement;
+        out += replacement;
         replaced = true;
       }
     } else {
-      result += c;
+      out += c;
     }
   }
   if (!replaced) {
-    result += replacement;
+    out += replacement;
   }
+}
+
+std::string LeadingText(std::string_view text, std::string_view replacement) {
+  std::string result;
+  AppendLeadingText(text, replacement, result);
   return result;
 }

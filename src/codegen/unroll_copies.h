@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "regions/tune_region.h"
 
@@ -33,4 +34,6 @@ int32_t CopyNumber(const TDepths& depths, int32_t a, uint32_t outerMask, uint32_
 // The layout of text before its first visible byte (33 to 127) followed by
 // replacement; the visible bytes are not copied. So a record's layout stays
 // and its token is replaced.
-std::string LeadingText(std::string_view text, const std::string& replacement);
+std::string LeadingText(std::string_view text, std::string_view replacement);
+// LeadingText appended to out.
+void AppendLeadingText(std::string_view text, std::string_view replacement, std::string& out);

@@ -21,6 +21,9 @@
 struct TUnrollState {
   // Restores the masks the region saved for its records.
   explicit TUnrollState(const TTuneRegion& region);
+  // Without masks: for the dispatcher of a region that expands no loop,
+  // where no variable has copies.
+  TUnrollState() = default;
 
   // Once per unroll region, before its candidates: the positions of the
   // unrolled loops and their generated names.

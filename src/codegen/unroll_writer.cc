@@ -5,6 +5,9 @@
 // remainder block that runs the loop as written over what is left.
 #include "codegen/unroll_writer.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -163,14 +166,16 @@ std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int
 // blanks around it.
 std::string StepText(const TTuneRegion& region, const TUnrollState& state, int32_t u, TCopy copy);
 
-// A reference to the index of loop u in the copy: i, i+1, (i+1).
-std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int32_t j, int32_t u,
-                      TCopy copy, const std::string& src) {
-  const std::string lead = LeadingText(src, "");
+// The reference to the index of loop u in the copy, after the layout of
+// src: i, i+1, (i+1); appended to out.
+void AppendIndexText(const TTuneRegion& region, const TUnrollState& state, int32_t j, int32_t u,
+                     TCopy copy, std::string_view src, std::string& out) {
+  AppendLeadingText(src, "", out);
   const size_t k = static_cast<size_t>(u);
   const int32_t c = IndexOffset(state.Depth, copy.Number, copy.Outer, u);
   if (c == 0) {
-    return lead + state.IndexRef[k];
+    out += state.IndexRef[k];
+    return;
   }
   std::string offset = "+" + std::to_string(c);
   if (region.StepBegin[k] >= 0) {
@@ -183,13 +188,16 @@ std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int3
       offset += "*(" + step + ")";
     }
   }
-  auto separator = [](std::string_view text) {
-    return text == "(" || text == ")" || text == ",";
-  };
-  if (separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text)) {
-    return lead + state.IndexRef[k] + offset;
+  auto separator = [](std::string_view text) { return text == "(" || text == ")" || text == ","; };
+  const bool bare = separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text);
+  if (!bare) {
+    out += '(';
   }
-  return lead + "(" + state.IndexRef[k] + offset + ")";
+  out += state.IndexRef[k];
+  out += offset;
+  if (!bare) {
+    out += ')';
+  }
 }
 
 // Whether a statement keeps the lines it has in the source (a statement
@@ -197,52 +205,42 @@ std::string IndexText(const TTuneRegion& region, const TUnrollState& state, int3
 // of statements that generated lines take).
 enum class TLines { AsWritten, Joined };
 
-// What record j reads in the copy.
-std::string RecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
-                       const std::unordered_set<int32_t>& labels,
-                       TLines lines = TLines::Joined) {
-  const TToken& record = At(region, j);
-  const std::string src =
-      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
-  if (labels.count(j) != 0) {
-    int32_t label = LeadingInt(record.Text);
-    int32_t renamed = LabelInCopy(state, label);
-    return renamed == label ? src : RelabelledText(record, src, renamed);
-  }
-  if (copy.Outer == 0 || record.Var == nullptr) {
-    return src;
-  }
-  const TValData& var = *record.Var;
-  const uint32_t loops = state.MasksOf(var).LoopMask;
-  if (loops != 0) {
-    return IndexText(region, state, j, LowestBit(loops), copy, src);
-  }
-  const uint32_t copies = state.CopyMask(var);
-  if (copies == 0 || var.DimCount != 0) {
-    return src;
-  }
-  int32_t number = CopyNumber(state.Depth, copy.Number, copy.Outer, copies);
-  return LeadingText(src, state.NameOfCopy(region, var, number));
-}
-
-// RecordText appended to out; a record the copy takes as it stands is
-// appended without a copy of its own.
+// What record j reads in the copy, appended to out. A record the copy
+// takes as it stands is appended without a copy of its own.
 void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
                       const std::unordered_set<int32_t>& labels, TLines lines, std::string& out) {
   const TToken& record = At(region, j);
-  bool asItStands = copy.Outer == 0 || record.Var == nullptr;
-  if (!asItStands) {
-    const TValData& var = *record.Var;
-    asItStands =
-        state.MasksOf(var).LoopMask == 0 && (state.CopyMask(var) == 0 || var.DimCount != 0);
+  if (!labels.empty() && labels.count(j) != 0) {
+    const std::string src =
+        lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
+    int32_t label = LeadingInt(record.Text);
+    int32_t renamed = LabelInCopy(state, label);
+    out += renamed == label ? src : RelabelledText(record, src, renamed);
+    return;
   }
-  if (!asItStands || (!labels.empty() && labels.count(j) != 0)) {
-    out += RecordText(region, state, j, copy, labels, lines);
-  } else if (lines == TLines::Joined) {
-    AppendJoinedText(region, state, j, out);
-  } else {
-    out += record.SrcText;
+  const TValData* var = copy.Outer == 0 ? nullptr : record.Var;
+  uint32_t loops = 0;
+  uint32_t copies = 0;
+  if (var != nullptr) {
+    loops = state.MasksOf(*var).LoopMask;
+    copies = var->DimCount == 0 ? state.CopyMask(*var) : 0;
   }
+  if (loops == 0 && copies == 0) {
+    if (lines == TLines::Joined) {
+      AppendJoinedText(region, state, j, out);
+    } else {
+      out += record.SrcText;
+    }
+    return;
+  }
+  const std::string src =
+      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
+  if (loops != 0) {
+    AppendIndexText(region, state, j, LowestBit(loops), copy, src, out);
+    return;
+  }
+  const int32_t number = CopyNumber(state.Depth, copy.Number, copy.Outer, copies);
+  AppendLeadingText(src, state.NameOfCopy(region, *var, number), out);
 }
 
 // The records [a, b) as the copy reads them; comment records inside a
@@ -251,7 +249,15 @@ std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, in
                         TCopy copy, const std::unordered_set<int32_t>& labels = {},
                         int32_t skipFrom = -1, int32_t skipTo = -1,
                         TLines lines = TLines::Joined) {
+  // Room for the records as they stand and some more for the copies'
+  // names, so that the text grows once or not at all.
+  size_t size = 0;
+  for (int32_t j = std::max(a, 0); j < b && static_cast<size_t>(j) < region.TokenList->size();
+       ++j) {
+    size += At(region, j).SrcText.size();
+  }
   std::string text;
+  text.reserve(size + size / 2);
   for (int32_t j = a; j < b; ++j) {
     if ((j >= skipFrom && j < skipTo) ||
         (lines == TLines::Joined && IsComment(KindAt(region, j)))) {
@@ -563,7 +569,7 @@ std::string BlockLoopText(const TTuneRegion& region, const TUnrollState& state,
       continue;
     }
     if (&At(region, j) == region.IndexVarToken[k]) {
-      text += LeadingText(JoinedText(region, state, j), state.BlockIndexName[k]);
+      AppendLeadingText(JoinedText(region, state, j), state.BlockIndexName[k], text);
     } else if (j == region.InitBegin[k]) {
       text += "1";
     } else if (j > region.InitBegin[k] && j < region.InitStop[k]) {
@@ -572,7 +578,7 @@ std::string BlockLoopText(const TTuneRegion& region, const TUnrollState& state,
       text += state.BlockCountName[k];
       break;
     } else {
-      text += JoinedText(region, state, j);
+      AppendJoinedText(region, state, j, text);
     }
   }
   return text;
@@ -590,7 +596,7 @@ std::string RemainderLoopText(const TTuneRegion& region, const TUnrollState& sta
     if ((label >= 0 && j >= label && j < afterLabel) || IsComment(KindAt(region, j))) {
       continue;
     }
-    text += RecordText(region, state, j, copy, {});
+    AppendRecordText(region, state, j, copy, {}, TLines::Joined, text);
     if (j == region.InitStop[k] - 1) {
       text += "+" + state.BlockCountName[k] + "*" + std::to_string(state.Depth[k]);
       if (region.StepBegin[k] >= 0) {

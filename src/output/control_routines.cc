@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codegen/codegen_messages.h"
+#include "codegen/driver_checks.h"
 #include "codegen/param_lookup.h"
 #include "codegen/tuning_routine.h"
 #include "platform/encoding.h"
@@ -319,8 +320,9 @@ void WriteControlRoutines(const TGenContext& context, bool anyFitting,
   WriteSetParm(context, anyFitting, w);
   WriteCharToNum(w);
   WriteATexec(context, w);
+  const TDriverSettings settings = DriverSettingsOf(context);
   for (const auto& region : Regions(context)) {
-    WriteTuningRoutine(*region, context, w);
+    WriteTuningRoutine(*region, context, settings, w);
   }
   if (anyFitting) {
     WriteFittingSupport(context, executableFolder, w);

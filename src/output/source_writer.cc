@@ -140,13 +140,16 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
   // The regions whose parameter call a Vexnor_DynPefThis directive has
   // written already; at their own place they get none.
   std::unordered_set<const TTuneRegion*> dynPefThis;
+  // The user's records go to the writer in runs; every generated line
+  // follows what is copied before it.
+  TCopiedText copied(w);
   for (size_t i = 0; i < list.size(); ++i) {
     const TToken& record = *list[i];
     const TScript* script = record.Script.get();
     if (script == nullptr) {
       // The user's lines stay as they are, card columns and all.
-      std::string_view text = record.ExactText();
-      w.Raw(text);
+      const auto& text = record.ExactText();
+      copied.Append(text);
       if (!text.empty()) {
         lineStarts = text.back() == '\n';
       }
@@ -156,6 +159,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       // The include block follows the whole END statement, so that END
       // SUBROUTINE S stays one statement.
       if (unitEnding && record.Kind == EndOfStatement) {
+        copied.Flush();
         if (!lineStarts) {
           w.Line();
         }
@@ -169,6 +173,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
         ++place;
       }
       if (place != declarations.end() && place->first == static_cast<int32_t>(i)) {
+        copied.Flush();
         if (!lineStarts) {
           w.Line();
           lineStarts = true;
@@ -183,6 +188,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
     if (script->Mark == DirectiveMark::RegionStart && script->Region != nullptr) {
       const TTuneRegion& region = *script->Region;
       if (static_cast<int32_t>(i) < region.EndIndex) {
+        copied.Flush();
         WriteCallSite(region, context, "",
                       dynPefThis.count(&region) != 0 ? CallSiteNoParameter : CallSiteFull, w);
         i = static_cast<size_t>(region.EndIndex);
@@ -196,6 +202,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
           continue;
         }
         dynPefThis.insert(region.get());
+        copied.Flush();
         WriteCallSite(*region, context, "", CallSiteParameterOnly, w);
       }
     } else if (script->Kind == DirectiveKind::Statement) {
@@ -203,9 +210,10 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       for (int32_t level = 0; level < record.BlockDepth; ++level) {
         indent += "  ";
       }
+      copied.Flush();
       w.Line(indent + (script->Words.empty() ? "" : script->Words[0]));
     } else {
-      w.Raw(record.ExactText());
+      copied.Append(record.ExactText());
       lineStarts = record.ExactText().empty() || record.ExactText().back() == '\n';
     }
   }

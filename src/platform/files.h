@@ -71,6 +71,20 @@ class TTextFile {
     }
     WriteThrough(text);
   }
+  // The text and a line end ("\n").
+  void WriteLine(std::string_view text) {
+    if (text.size() < room_) {
+      if (!text.empty()) {
+        std::memcpy(pending_.get() + used_, text.data(), text.size());
+      }
+      pending_[used_ + text.size()] = '\n';
+      used_ += text.size() + 1;
+      room_ -= text.size() + 1;
+      return;
+    }
+    Write(text);
+    Write("\n");
+  }
   bool Flush();
   // Closes the file; false when an open, write, flush or the close failed.
   // A temporary not yet committed is removed.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -37,6 +39,9 @@ const TVerbCase kVerbCases[] = {
      "      x = 1\n\n"},
     {"FormattedLine", [](TCodeWriter& w) { w.LineF(" %-6d     continue", 110); },
      " 110        continue\n"},
+    {"FormattedWidths",
+     [](TCodeWriter& w) { w.LineF("%5d|%-4d|%3s|%-3s|%2d|%d%%", 42, -7, "ab", "c", 123, -3); },
+     "   42|-7  | ab|c  |123|-3%\n"},
     {"Folded72", [](TCodeWriter& w) { w.Folded(Chars(72, 'a')); }, Chars(72, 'a') + "\n"},
     {"Folded73", [](TCodeWriter& w) { w.Folded(Chars(73, 'a')); }, Chars(72, 'a') + kMark + "a\n"},
     {"FoldedFormatted", [](TCodeWriter& w) { w.FoldedF("%s%d", Chars(71, 'a').c_str(), 12); },
@@ -218,6 +223,46 @@ TEST(Writer, FreeFormFittedSectionKeepsUserLinesWithinColumn132) {
   EXPECT_EQ(text, "      call s(" + Chars(59, 'a') + "&" + kMark + Chars(11, 'a') + ")\n" +
                       y.substr(0, 131) + "&" + kMark + y.substr(131) + "\n" +
                       comment.substr(0, 132) + "\n!" + comment.substr(132) + "\n");
+}
+
+// Copied text gathered in runs reads as the same pieces written one by one
+// with Raw, in either form, inside a fitted section or not, across a
+// generated line in between and across runs longer than one piece of the
+// sink: a line cut between two pieces is fitted as one.
+TEST(Writer, CopiedTextReadsAsItsPiecesWritten) {
+  std::vector<std::string> pieces = {"      x = 1", " + " + Chars(80, 'y'), "\n", "c note\n  ! "};
+  for (int k = 0; k < 80; ++k) {
+    pieces.push_back("      a(" + std::to_string(k) + ") = " + Chars(1000, 'b') + "\n");
+  }
+  pieces.push_back("      end\n");
+  for (TSourceForm form : {TSourceForm::Fixed, TSourceForm::Free}) {
+    for (bool fitting : {false, true}) {
+      auto write = [&](bool gathered) {
+        return Written(
+            [&](TCodeWriter& w) {
+              std::optional<TFittedLines> fitted;
+              if (fitting) {
+                fitted.emplace(w);
+              }
+              TCopiedText copied(w);
+              for (size_t k = 0; k < pieces.size(); ++k) {
+                if (k == 3) {
+                  copied.Flush();
+                  w.Line("      call s");
+                }
+                if (gathered) {
+                  copied.Append(pieces[k]);
+                } else {
+                  w.Raw(pieces[k]);
+                }
+              }
+            },
+            form);
+      };
+      EXPECT_EQ(write(true), write(false))
+          << (form == TSourceForm::Free ? "free" : "fixed") << (fitting ? ", fitted" : "");
+    }
+  }
 }
 
 TEST(Writer, FileSinkWritesTheTextAsItComes) {
