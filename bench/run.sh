@@ -20,18 +20,17 @@ scales=${SCALES:-"1 2 4 8 16"}
 STRESS_BASE=${STRESS_BASE:-250}       # blocks of two regions, in one unit
 REALISTIC_BASE=${REALISTIC_BASE:-8}   # renamed routine copies, three regions each
 
-# The realistic mix: copies of the reference DSWAP with its three block DO
-# loops as regions, each followed by a copy of IDAMAX without regions.
-realistic_args=("$here/reference/dswap.f" "$here/reference/idamax.f"
-                116-120:select 124-134:unroll:I 144-150:dynamic)
-# REALISTIC=dsyr2k: verbatim copies of the reference DSYR2K instead, the
-# block IF that picks the row count as a select region and two labelled
-# loop nests as an unroll and a run-time region, each copy followed by
-# IDAMAX.
-if [ "${REALISTIC:-}" = dsyr2k ]; then
-  realistic_args=("$here/reference/dsyr2k.f" "$here/reference/idamax.f"
-                  233-238:select 273-277:unroll:J 359-374:dynamic)
-fi
+# The realistic mixes, each copy followed by a copy of IDAMAX without
+# regions. DSYR2K: verbatim copies of the reference routine (labelled loop
+# nests, A(LDA,*)), the block IF that picks the row count as a select
+# region and two labelled loop nests as an unroll and a run-time region.
+# DSWAP: a small routine, its three block DO loops as regions.
+dsyr2k_args=("$here/reference/dsyr2k.f" "$here/reference/idamax.f"
+             233-238:select 273-277:unroll:J 359-374:dynamic)
+dswap_args=("$here/reference/dswap.f" "$here/reference/idamax.f"
+            116-120:select 124-134:unroll:I 144-150:dynamic)
+# The inputs measured, in order: any of stress, dsyr2k and dswap.
+inputs=${INPUTS:-"stress dsyr2k dswap"}
 
 for tool in /usr/bin/time gfortran "$translator" "$make_stress" "$make_realistic"; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
@@ -87,10 +86,17 @@ measure() {  # title generator-command...
 }
 
 stress() { "$make_stress" $((STRESS_BASE * $1)); }
-realistic() { "$make_realistic" $((REALISTIC_BASE * $1)) "${realistic_args[@]}"; }
+dsyr2k() { "$make_realistic" $((REALISTIC_BASE * $1)) "${dsyr2k_args[@]}"; }
+dswap() { "$make_realistic" $((REALISTIC_BASE * $1)) "${dswap_args[@]}"; }
 
 echo "translator: $translator"
 echo "gfortran:   $(gfortran --version | head -1)"
 echo "best of $repeat runs; gf/tr above 1 means the translator is faster than gfortran"
-measure "stress: one unit, $STRESS_BASE blocks of two regions per 1x" stress
-measure "realistic: $REALISTIC_BASE routine copies of three regions and a plain routine per 1x" realistic
+for input in $inputs; do
+  case $input in
+    stress) measure "stress: one unit, $STRESS_BASE blocks of two regions per 1x" stress ;;
+    dsyr2k) measure "realistic: $REALISTIC_BASE DSYR2K copies of three regions and IDAMAX per 1x" dsyr2k ;;
+    dswap) measure "realistic: $REALISTIC_BASE DSWAP copies of three regions and IDAMAX per 1x" dswap ;;
+    *) echo "unknown input: $input" >&2; exit 1 ;;
+  esac
+done
