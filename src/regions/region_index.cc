@@ -420,6 +420,21 @@ const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProce
   return dummies_[unit];
 }
 
+size_t TRegionIndex::FirstNamed(int32_t unit, const std::string& upperName) const {
+  if (!namedRead_) {
+    namedRead_ = true;
+    for (size_t v = 0; v < vars_.size(); ++v) {
+      named_[vars_[v]->Unit].emplace(UpperAscii(vars_[v]->Name), v);
+    }
+  }
+  auto names = named_.find(unit);
+  if (names == named_.end()) {
+    return vars_.size();
+  }
+  auto found = names->second.find(upperName);
+  return found == names->second.end() ? vars_.size() : found->second;
+}
+
 int32_t TRegionIndex::FirstDeciding(size_t node, size_t lo, size_t hi, size_t from, size_t to,
                                     int32_t scanStart) const {
   const bool mayPass = setupTree_[node] < scanStart && passesTree_[node] >= scanStart;
