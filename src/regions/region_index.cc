@@ -26,6 +26,13 @@ bool ChangesScope(int32_t kind) {
          kind == KwImplicit || kind == KwUse || kind == KwInclude;
 }
 
+// A comment record followed by its end record: a line that carries no
+// label and refers to none.
+bool IsCommentLine(const TTokenList& list, int32_t i) {
+  const int32_t kind = KindAt(list, i);
+  return (kind == BangComment || kind == ColumnComment) && KindAt(list, i + 1) == EndOfStatement;
+}
+
 size_t Leaves(size_t n) {
   size_t leaves = 1;
   while (leaves < n) {
@@ -149,8 +156,9 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       }
     }
     const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
+    const bool commentLine = (i == 1 || statementStart) && IsCommentLine(list, i);
     if (i > statementEnd) {
-      statementEnd = StatementEnd(list, i);
+      statementEnd = commentLine ? i + 1 : StatementEnd(list, i);
     }
     if (i == 0 || statementStart) {
       TWhereStatement where = ClassifyWhere(list, i, statementEnd);
@@ -168,7 +176,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
         maskScanStart = openWheres.back();
       }
     }
-    if (i == 1 || statementStart) {
+    if ((i == 1 || statementStart) && !commentLine) {
       ReadStatement(i, statementEnd, statementStart, references);
     }
     if (t.Kind == KwEnd && ClassifyEnd(list, i) == EndsUnit) {
