@@ -161,7 +161,13 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       statementEnd = commentLine ? i + 1 : StatementEnd(list, i);
     }
     if (i == 0 || statementStart) {
-      TWhereStatement where = ClassifyWhere(list, i, statementEnd);
+      // A comment line is no WHERE statement; inside a construct it is
+      // masked like any other.
+      TWhereStatement where;
+      where.End = statementEnd;
+      if (!commentLine) {
+        where = ClassifyWhere(list, i, statementEnd);
+      }
       if (where.Kind == TWhereStatement::Masked) {
         maskFrom = where.MaskFrom;
         maskTo = where.MaskTo;
