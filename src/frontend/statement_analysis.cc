@@ -86,6 +86,14 @@ void TDeclarationAnalyser::Run() {
       list_[r]->UnitDepth = unitDepth_;
       list_[r]->BlockDepth = blockDepth_;
     }
+    if (b == a + 1 && (KindAt(a) == BangComment || KindAt(a) == ColumnComment)) {
+      // A comment line names nothing and carries no label; like any line
+      // that is no specification statement, it closes the specification
+      // part.
+      specificationPart_ = false;
+      a = b + 1;
+      continue;
+    }
     closedHere_.clear();
     AnalyseStatement(a, b);
     CloseLabelledLoops(a);

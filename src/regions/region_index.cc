@@ -26,6 +26,13 @@ bool ChangesScope(int32_t kind) {
          kind == KwImplicit || kind == KwUse || kind == KwInclude;
 }
 
+// A comment record followed by its end record: a line that carries no
+// label and refers to none.
+bool IsCommentLine(const TTokenList& list, int32_t i) {
+  const int32_t kind = KindAt(list, i);
+  return (kind == BangComment || kind == ColumnComment) && KindAt(list, i + 1) == EndOfStatement;
+}
+
 size_t Leaves(size_t n) {
   size_t leaves = 1;
   while (leaves < n) {
@@ -149,11 +156,18 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       }
     }
     const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
+    const bool commentLine = (i == 1 || statementStart) && IsCommentLine(list, i);
     if (i > statementEnd) {
-      statementEnd = StatementEnd(list, i);
+      statementEnd = commentLine ? i + 1 : StatementEnd(list, i);
     }
     if (i == 0 || statementStart) {
-      TWhereStatement where = ClassifyWhere(list, i, statementEnd);
+      // A comment line is no WHERE statement; inside a construct it is
+      // masked like any other.
+      TWhereStatement where;
+      where.End = statementEnd;
+      if (!commentLine) {
+        where = ClassifyWhere(list, i, statementEnd);
+      }
       if (where.Kind == TWhereStatement::Masked) {
         maskFrom = where.MaskFrom;
         maskTo = where.MaskTo;
@@ -168,7 +182,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
         maskScanStart = openWheres.back();
       }
     }
-    if (i == 1 || statementStart) {
+    if ((i == 1 || statementStart) && !commentLine) {
       ReadStatement(i, statementEnd, statementStart, references);
     }
     if (t.Kind == KwEnd && ClassifyEnd(list, i) == EndsUnit) {
@@ -418,6 +432,21 @@ const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProce
     }
   }
   return dummies_[unit];
+}
+
+size_t TRegionIndex::FirstNamed(int32_t unit, const std::string& upperName) const {
+  if (!namedRead_) {
+    namedRead_ = true;
+    for (size_t v = 0; v < vars_.size(); ++v) {
+      named_[vars_[v]->Unit].emplace(UpperAscii(vars_[v]->Name), v);
+    }
+  }
+  auto names = named_.find(unit);
+  if (names == named_.end()) {
+    return vars_.size();
+  }
+  auto found = names->second.find(upperName);
+  return found == names->second.end() ? vars_.size() : found->second;
 }
 
 int32_t TRegionIndex::FirstDeciding(size_t node, size_t lo, size_t hi, size_t from, size_t to,

@@ -81,6 +81,11 @@ class TRegionIndex {
   // by upper-case name; the last variable of a name counts.
   const std::unordered_map<std::string, const TValData*>& DummyProcedures(int32_t unit) const;
 
+  // The position in the variable list of the first variable of the unit
+  // whose upper-case name is upperName; the size of the list when the unit
+  // has none.
+  size_t FirstNamed(int32_t unit, const std::string& upperName) const;
+
   // How the uses of a variable at and after from, up to to, decide a value
   // the variable got in a region, for a scan that starts at from: the first
   // read (or write of a part) passes it on; the first write that certainly
@@ -134,6 +139,9 @@ class TRegionIndex {
   size_t targetLeaves_ = 0;
   mutable std::unordered_map<int32_t, std::unordered_map<std::string, const TValData*>> dummies_;
   mutable bool dummiesRead_ = false;
+  // FirstNamed by unit and upper-case name, read on the first question.
+  mutable std::unordered_map<int32_t, std::unordered_map<std::string, size_t>> named_;
+  mutable bool namedRead_ = false;
   // Uses, grouped by variable (useFirst_ by the variable's number), each
   // group in record order. For a scan start F, a use with F <= its setup
   // does not count; otherwise it decides "read" when F <= its passes, and

@@ -173,7 +173,8 @@ std::string LiteralKind(const TToken& t) {
 // region's variables or to a literal in the region, and the names a module
 // gives in their place: they become KindConstant entries, not passed.
 // listed maps every variable of RegionVars to its position.
-void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, size_t>& listed) {
+void MarkKindConstants(TTuneRegion& region, const TRegionIndex& index,
+                       std::unordered_map<const TValData*, size_t>& listed) {
   std::vector<TValData*> kinds;
   std::unordered_set<TValData*> seen;
   std::unordered_set<std::string> suffixes;
@@ -186,13 +187,20 @@ void MarkKindConstants(TTuneRegion& region, std::unordered_map<const TValData*, 
       suffixes.insert(UpperAscii(name));
     }
   }
-  // The kinds of literals, by name among the unit's variables; looked up
-  // only for the few regions that have such literals.
+  // The kinds of literals, by name among the unit's variables, taken in the
+  // order of the variable list.
   const int32_t unit = At(region, region.StartIndex).Unit;
-  for (size_t v = 0; v < region.ValList->size() && !suffixes.empty(); ++v) {
-    TValData* var = (*region.ValList)[v].get();
-    if (var->Unit == unit && suffixes.erase(UpperAscii(var->Name)) != 0 &&
-        seen.insert(var).second) {
+  std::vector<size_t> named;
+  for (const std::string& suffix : suffixes) {
+    const size_t position = index.FirstNamed(unit, suffix);
+    if (position < region.ValList->size()) {
+      named.push_back(position);
+    }
+  }
+  std::sort(named.begin(), named.end());
+  for (size_t position : named) {
+    TValData* var = (*region.ValList)[position].get();
+    if (seen.insert(var).second) {
       kinds.push_back(var);
     }
   }
@@ -333,7 +341,7 @@ void CollectRegionVars(TTuneRegion& region, const TRegionIndex& index) {
     bring(var->TypeStart, var->TypeEnd);
     bring(var->DimStart, var->DimEnd);
   }
-  MarkKindConstants(region, listed);
+  MarkKindConstants(region, index, listed);
 }
 
 // A selection by declaration position: at each passed entry, the later

@@ -413,6 +413,25 @@ TEST(Regions, ARegionAroundANestedOnePassesNButNotItsVariedNames) {
   EXPECT_EQ(r.Reporter.Errors, 0);
 }
 
+// The kind of a literal (2.0_DP) is the named constant of that name in the
+// region's own unit, whatever other units call their constants; the kinds
+// follow the unit's declarations, not the order of the literals.
+TEST(Regions, LiteralKindsAreTheNamedConstantsOfTheRegionsUnit) {
+  TRegions r("      subroutine s\n      integer, parameter :: wp = 8, dp = 8\n"
+             "      x = 1.0_wp\n      end\n"
+             "      subroutine t(y)\n      integer, parameter :: dp = 8, wp = 8, qp = 16\n"
+             "      real y\n" REGION("      y = 2.0_WP * 3.0_dp + 4_qp\n") "      end\n");
+  ASSERT_EQ(r.Regions.size(), 1u);
+  std::vector<std::string> kinds;
+  for (const TRegionVar& v : r.Region().RegionVars) {
+    if (v.KindConstant) {
+      kinds.push_back(v.Name + " of unit " + std::to_string(v.Var->Unit));
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"dp of unit 1", "wp of unit 1", "qp of unit 1"}));
+  EXPECT_EQ(r.Reporter.Errors, 0);
+}
+
 TEST(Regions, AWriteInAnotherSubRegionIsNoLaterWrite) {
   TRegions r(
       "      subroutine s(a)\n      real a, x\n"
