@@ -87,10 +87,9 @@ void TDeclarationAnalyser::Run() {
       list_[r]->BlockDepth = blockDepth_;
     }
     if (b == a + 1 && (KindAt(a) == BangComment || KindAt(a) == ColumnComment)) {
-      // A comment line names nothing and carries no label; like any line
-      // that is no specification statement, it closes the specification
-      // part.
-      specificationPart_ = false;
+      // A comment line names nothing and carries no label; the
+      // specification part goes on after it (a statement function below a
+      // comment is still one).
       a = b + 1;
       continue;
     }

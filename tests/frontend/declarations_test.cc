@@ -342,6 +342,11 @@ TEST(Declarations, StatementFunctionsAreTheDefinitionsOfTheSpecificationPart) {
        "      function g(y)\n   10 format (i5)\n      data k /1/\n      f(a, b) = a + b\n"
        "      g = f(y, 1.0)\n      end\n",
        0, true},
+      {"AfterCommentLines",
+       "      subroutine s(x)\n      double precision x, f, zdum\n"
+       "c     the statement function\n! and a free comment\n\n"
+       "      f(zdum) = dabs(zdum)\n      x = f(x)\n      end\n",
+       0, true},
       {"InTheNextUnit",
        "      subroutine s\n      x = 1\n      end\n"
        "      subroutine t\n      f(a) = a\n      end\n",
