@@ -204,6 +204,10 @@ bool VariedValue(const TVariedList& list, std::string_view name, int32_t v, int3
 // Appends a record's source text with the indent before its last line, so
 // that blank lines before a statement stay empty.
 void AppendIndented(std::string_view indent, std::string_view text, std::string& out) {
+  if (indent.empty()) {
+    out += text;  // most records of a statement: nothing owed before them
+    return;
+  }
   size_t lineEnd = text.rfind('\n');
   if (lineEnd == std::string_view::npos) {
     out += indent;

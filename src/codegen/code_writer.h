@@ -155,6 +155,11 @@ class TFittedLines {
 // cut anywhere and written piece by piece reads the same, so the run may
 // go out at any time: it goes before any other line of the writer
 // (Flush), when it grows past a size, and when the object goes.
+//
+// Text that stays in place while the object lives (the record list's copy
+// of the source) may be given with AppendKept: pieces that follow each
+// other in memory are then gathered as one view and copied once, by the
+// writer.
 class TCopiedText {
  public:
   explicit TCopiedText(TCodeWriter& writer) : writer_(writer) {}
@@ -163,14 +168,28 @@ class TCopiedText {
   TCopiedText& operator=(const TCopiedText&) = delete;
 
   void Append(std::string_view text) { Text() += text; }
+  // text must stay unchanged, where it is, until the object's Flush.
+  void AppendKept(std::string_view text) {
+    if (text.empty()) {
+      return;
+    }
+    if (!kept_.empty() && kept_.data() + kept_.size() == text.data()) {
+      kept_ = std::string_view(kept_.data(), kept_.size() + text.size());
+      return;
+    }
+    SettleKept();
+    kept_ = text;
+  }
   // The run, to append to.
   std::string& Text() {
+    SettleKept();
     if (text_.size() >= kRun) {
       Flush();
     }
     return text_;
   }
   void Flush() {
+    SettleKept();
     if (!text_.empty()) {
       writer_.Raw(text_);
       text_.clear();
@@ -178,7 +197,27 @@ class TCopiedText {
   }
 
  private:
+  // The kept view, which follows the gathered text, joins it: a short one
+  // is copied onto it, a long one goes to the writer right after it.
+  void SettleKept() {
+    if (kept_.empty()) {
+      return;
+    }
+    if (kept_.size() < kShortKept) {
+      text_ += kept_;
+    } else {
+      if (!text_.empty()) {
+        writer_.Raw(text_);
+        text_.clear();
+      }
+      writer_.Raw(kept_);
+    }
+    kept_ = {};
+  }
+
   static constexpr size_t kRun = 1 << 16;
+  static constexpr size_t kShortKept = 256;
   TCodeWriter& writer_;
   std::string text_;
+  std::string_view kept_;  // follows text_
 };

@@ -148,8 +148,8 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
     const TScript* script = record.Script.get();
     if (script == nullptr) {
       // The user's lines stay as they are, card columns and all.
-      const auto& text = record.ExactText();
-      copied.Append(text);
+      const std::string_view text = record.ExactText();
+      copied.AppendKept(text);
       if (!text.empty()) {
         lineStarts = text.back() == '\n';
       }
@@ -213,7 +213,7 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
       copied.Flush();
       w.Line(indent + (script->Words.empty() ? "" : script->Words[0]));
     } else {
-      copied.Append(record.ExactText());
+      copied.AppendKept(record.ExactText());
       lineStarts = record.ExactText().empty() || record.ExactText().back() == '\n';
     }
   }

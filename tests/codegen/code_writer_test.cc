@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -228,16 +229,30 @@ TEST(Writer, FreeFormFittedSectionKeepsUserLinesWithinColumn132) {
 // Copied text gathered in runs reads as the same pieces written one by one
 // with Raw, in either form, inside a fitted section or not, across a
 // generated line in between and across runs longer than one piece of the
-// sink: a line cut between two pieces is fitted as one.
+// sink: a line cut between two pieces is fitted as one. Kept pieces are
+// slices of one text, so that neighbours join into one view; some are
+// mixed with pieces appended as copies.
 TEST(Writer, CopiedTextReadsAsItsPiecesWritten) {
-  std::vector<std::string> pieces = {"      x = 1", " + " + Chars(80, 'y'), "\n", "c note\n  ! "};
+  std::vector<std::string> texts = {"      x = 1", " + " + Chars(80, 'y'), "\n", "c note\n  ! "};
   for (int k = 0; k < 80; ++k) {
-    pieces.push_back("      a(" + std::to_string(k) + ") = " + Chars(1000, 'b') + "\n");
+    texts.push_back("      a(" + std::to_string(k) + ") = " + Chars(k % 3 == 0 ? 1000 : 20, 'b') +
+                    "\n");
   }
-  pieces.push_back("      end\n");
+  texts.push_back("      end\n");
+  std::string whole;
+  for (const std::string& text : texts) {
+    whole += text;
+  }
+  std::vector<std::string_view> pieces;
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    pieces.push_back(std::string_view(whole).substr(at, text.size()));
+    at += text.size();
+  }
+  enum class TWay { Raw, Appended, Kept, Mixed };
   for (TSourceForm form : {TSourceForm::Fixed, TSourceForm::Free}) {
     for (bool fitting : {false, true}) {
-      auto write = [&](bool gathered) {
+      auto write = [&](TWay way) {
         return Written(
             [&](TCodeWriter& w) {
               std::optional<TFittedLines> fitted;
@@ -250,17 +265,25 @@ TEST(Writer, CopiedTextReadsAsItsPiecesWritten) {
                   copied.Flush();
                   w.Line("      call s");
                 }
-                if (gathered) {
-                  copied.Append(pieces[k]);
-                } else {
+                if (way == TWay::Raw) {
                   w.Raw(pieces[k]);
+                } else if (way == TWay::Appended || (way == TWay::Mixed && k % 5 == 4)) {
+                  copied.Append(pieces[k]);
+                } else if (way == TWay::Mixed && k % 7 == 6) {
+                  copied.Text() += pieces[k];
+                } else {
+                  copied.AppendKept(pieces[k]);
                 }
               }
             },
             form);
       };
-      EXPECT_EQ(write(true), write(false))
-          << (form == TSourceForm::Free ? "free" : "fixed") << (fitting ? ", fitted" : "");
+      const std::string raw = write(TWay::Raw);
+      for (TWay way : {TWay::Appended, TWay::Kept, TWay::Mixed}) {
+        EXPECT_EQ(write(way), raw)
+            << (form == TSourceForm::Free ? "free" : "fixed") << (fitting ? ", fitted" : "")
+            << ", way " << static_cast<int>(way);
+      }
     }
   }
 }
