@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "frontend/source_reader.h"
+#include "frontend/text.h"
 #include "platform/reporter.h"
 #include "regions/pass4.h"
 
@@ -53,6 +54,31 @@ struct TGenContext {
     return found == positions_.end() ? 0 : static_cast<int32_t>(found->second);
   }
 
+  // The value of the first variable of vars named N or NN (any case) that
+  // has one: the drivers' largest problem size when no setting gives it.
+  // Found once per list, not once per region.
+  bool SizeVariableValue(const TValList& vars, double& value) const {
+    if (sizeVarsOf_ != &vars || sizeVarsCount_ != vars.size()) {
+      sizeVarsOf_ = &vars;
+      sizeVarsCount_ = vars.size();
+      sizeVar_ = nullptr;
+      for (const auto& var : vars) {
+        if (var->HasValue && (SameText(var->Name, "N") || SameText(var->Name, "NN"))) {
+          sizeVar_ = var.get();
+          break;
+        }
+      }
+    }
+    if (sizeVar_ == nullptr) {
+      return false;
+    }
+    value = sizeVar_->Value;
+    return true;
+  }
+
  private:
   mutable std::unordered_map<const TTuneRegion*, size_t> positions_;
+  mutable const TValList* sizeVarsOf_ = nullptr;
+  mutable size_t sizeVarsCount_ = 0;
+  mutable const TValData* sizeVar_ = nullptr;
 };

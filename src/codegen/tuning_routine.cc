@@ -45,17 +45,12 @@ bool LargestProblemSize(const TTuneRegion& region, const TGenContext& context, i
     value = context.SysVars.Value(index);
     return true;
   }
-  if (region.ValList == nullptr) {
+  double size = 0.0;
+  if (region.ValList == nullptr || !context.SizeVariableValue(*region.ValList, size)) {
     return false;
   }
-  for (const auto& var : *region.ValList) {
-    if (!var->HasValue || !(SameText(var->Name, "N") || SameText(var->Name, "NN"))) {
-      continue;
-    }
-    value = SaturatingInt(var->Value);
-    return true;
-  }
-  return false;
+  value = SaturatingInt(size);
+  return true;
 }
 
 // Finds word in text ignoring letter case; npos when it is not there.
