@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codegen/fold_line.h"
+#include "frontend/text.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr std::string_view kLineEnd = "\n";
 
 constexpr size_t kLastColumn = 72;
 constexpr size_t kContinuationColumn = 6;
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -147,10 +146,10 @@ class TFormatted {
       const char* spec = percent + 1;
       bool left = false;
       size_t width = 0;
-      if (*spec == '-' || IsDigitChar(*spec)) {
+      if (*spec == '-' || IsDigit(*spec)) {
         left = *spec == '-';
         spec += left ? 1 : 0;
-        while (IsDigitChar(*spec) && width < sizeof buffer_) {
+        while (IsDigit(*spec) && width < sizeof buffer_) {
           width = width * 10 + static_cast<size_t>(*spec - '0');
           ++spec;
         }

@@ -180,10 +180,9 @@ void TDriverChecks::OpenTable() {
   w_.Line("        write (14, '(a)') \"#     size   case         seconds  mark\"");
 }
 
-void TDriverChecks::ClearState(const std::string& indent,
-                               const std::vector<TDriverInput>& defaults) {
+void TDriverChecks::ClearState(const std::string& indent) {
   std::unordered_set<const TValData*> defaulted;
-  for (const TDriverInput& input : defaults) {
+  for (const TDriverInput& input : DriverDefaults(region_)) {
     defaulted.insert(input.Var);
   }
   for (const TValData* var : vars_) {

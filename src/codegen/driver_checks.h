@@ -14,7 +14,6 @@
 
 #include "codegen/code_writer.h"
 #include "codegen/gen_context.h"
-#include "regions/driver_inputs.h"
 #include "regions/tune_region.h"
 
 // The settings of the checks, read from the system variables.
@@ -54,9 +53,8 @@ class TDriverChecks {
 
   // Every copy that no default value sets gets a neutral one (0, .false.,
   // blanks), so that what the region leaves untouched holds the same in
-  // every run and widens no tolerance. defaults: the region's
-  // DriverDefaults.
-  void ClearState(const std::string& indent, const std::vector<TDriverInput>& defaults);
+  // every run and widens no tolerance.
+  void ClearState(const std::string& indent);
   // Every copy saved, restored, or kept as case 1's result.
   void SaveState(const std::string& indent);
   void RestoreState(const std::string& indent);

@@ -2,7 +2,6 @@
 #include "codegen/tuning_routine.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "codegen/codegen_messages.h"
@@ -144,14 +143,6 @@ class TDriverWriter {
   bool verify() const { return checks_.Settings().Verify; }
   // Every run starts from the inputs saved once per problem size.
   bool restores() const { return checks_.Settings().Restores(); }
-
-  // The inputs and their values, found once for the driver.
-  const std::vector<TDriverInput>& Defaults() {
-    if (!defaults_) {
-      defaults_ = DriverDefaults(region_);
-    }
-    return *defaults_;
-  }
 
   // Rewrites the shared progress file from ExecState.
   void WriteProgressFile() {
@@ -369,7 +360,7 @@ class TDriverWriter {
         w_.Line(indent + name + " = iloop_n");
       }
     }
-    for (const TDriverInput& input : Defaults()) {
+    for (const TDriverInput& input : DriverDefaults(region_)) {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
@@ -381,7 +372,7 @@ class TDriverWriter {
   // With restored inputs: the inputs once per problem size, every other
   // copy cleared, all saved for every run to start from.
   void StartingInputs(const std::string& indent, const TLabelMap* setupLabels) {
-    checks_.ClearState(indent, Defaults());
+    checks_.ClearState(indent);
     Inputs(indent, setupLabels);
     checks_.SaveState(indent);
   }
@@ -694,7 +685,6 @@ class TDriverWriter {
   const int32_t measured_;
   const TFittingFrame frame_;
   TDriverChecks checks_;
-  std::optional<std::vector<TDriverInput>> defaults_;
   int32_t regionCount_ = 0;
   int32_t position_ = 0;
 };

@@ -14,6 +14,8 @@ void TNameTable::ResetImplicitRules() {
 
 void TNameTable::NextUnit() {
   ++unit_;
+  // The index holds only the unit's names; they go one by one, as clearing
+  // would visit every bucket of a table sized for the whole source.
   for (const TValData* var : unitVars_) {
     index_.erase(var->Name);
   }

@@ -488,8 +488,8 @@ void TSourceReader::AddWordRun() {
 }
 
 // Bytes [start, start + length) of the word: mostly a run of the source
-// that the record can point into; a word continued on the next line is
-// kept whole in the list's store.
+// that the record can point into; a word with a carriage return inside it,
+// which the reader leaves out, is kept whole in the list's store.
 void TSourceReader::AppendWordPiece(size_t start, size_t length, TTokenList& list) {
   std::string_view piece = std::string_view(word_).substr(start, length);
   const size_t first = wordEnds_[start] - 1;

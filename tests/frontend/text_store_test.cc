@@ -43,13 +43,15 @@ TEST(TextStore, ACutSliceFindsItsWholeSlice) {
   EXPECT_EQ(record.ExactText(), "");
 }
 
-// The records point into the list's own copy of the source, so the bytes
-// they were read from may go.
+// The records point into the list's own copy of the source or its store,
+// so the bytes they were read from may go.
 TEST(TextStore, RecordsOutliveTheSourceTheyWereReadFrom) {
   TRecordingReporter reporter;
   TTokenList list;
   {
-    std::string source = "      x = 'it''s'\n      y = x // 'z'\n";
+    // A doubled quote, and a carriage return inside a word, which the
+    // reader leaves out: two texts that are no slice of the source.
+    std::string source = "      x = 'it''s'\n      y = x // 'z'\n      w = a\rb\n";
     list = BuildTokenList(source, reporter);
     source.assign(source.size(), '#');
   }
@@ -57,7 +59,7 @@ TEST(TextStore, RecordsOutliveTheSourceTheyWereReadFrom) {
   for (const auto& record : list) {
     words += std::string(record->Text) + "|";
   }
-  EXPECT_EQ(words, "|x|=|'it's'||y|=|x|//|'z'|||");
+  EXPECT_EQ(words, "|x|=|'it's'||y|=|x|//|'z'||w|=|ab|||");
   TTokenList moved = std::move(list);
   EXPECT_EQ(moved.Texts().Source().substr(0, 6), "      ");
   EXPECT_TRUE(list.Texts().Source().empty());  // NOLINT(bugprone-use-after-move)
