@@ -1,6 +1,7 @@
 // Entry point: one run over the source file named on the command line, with
 // the terminal as the log window. Exits 0 when the run reported no error.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,8 +27,15 @@ int main(int argc, char** argv) {
     form.FormCreate(args);
     form.FormActivate();
     int status = form.ErrorFlag ? 1 : 0;
-    form.FormDestroy();
-    return status;
+    // The process ends here. The records and regions of a large source are
+    // hundreds of thousands of allocations: they go back with the process
+    // instead of one at a time, once the run log is closed, no temporary is
+    // left and every line has reached the terminal.
+    form.LogFile.Close();
+    platform::RemoveTemporaryFilesNow();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fputs(app_messages::InternalError(e.what()).c_str(), stderr);
