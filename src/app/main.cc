@@ -2,6 +2,9 @@
 // the terminal as the log window. Exits 0 when the run reported no error.
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,6 +15,13 @@
 #include "platform/terminal_window.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // A run builds its data up and frees little before it ends: large blocks
+  // come from the heap as small ones do, and freed memory stays with the
+  // process, so that it is taken again without new page faults.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help") {
     std::fputs(app_messages::Usage().c_str(), stdout);
