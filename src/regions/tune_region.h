@@ -67,13 +67,36 @@ struct TDriverInput {
   TInputDefault Value;
 };
 
+// Up to kMaxVaried entries, one per varied parameter, that read as T{}
+// until written. Most regions have one or two parameters and a large source
+// has thousands of regions: the entries take room only up to the last one
+// written. Writing an entry may move the others, so no reference to one is
+// kept across a write of another of the same slots.
+template <typename T>
+class TVariedSlots {
+ public:
+  T& operator[](size_t k) {
+    if (k >= slots_.size()) {
+      slots_.resize(k + 1);
+    }
+    return slots_[k];
+  }
+  const T& operator[](size_t k) const {
+    static const T kUnwritten{};
+    return k < slots_.size() ? slots_[k] : kUnwritten;
+  }
+
+ private:
+  std::vector<T> slots_;
+};
+
 // Varied parameters: entry u names a parameter and its inclusive range.
 struct TVariedList {
   int32_t VariedCount = 0;
-  std::array<std::string, kMaxVaried> VariedName;
-  std::array<int32_t, kMaxVaried> VariedFrom{};
-  std::array<int32_t, kMaxVaried> VariedTo{};
-  std::array<TScValData*, kMaxVaried> VariedVal{};
+  TVariedSlots<std::string> VariedName;
+  TVariedSlots<int32_t> VariedFrom;
+  TVariedSlots<int32_t> VariedTo;
+  TVariedSlots<TScValData*> VariedVal;
 };
 
 class TSubRegion : public TVariedList {
@@ -114,14 +137,14 @@ class TTuneRegion : public TVariedList {
   int32_t FitMethod = 0;
   int32_t FitOrder = 0;
   const std::vector<int32_t>* SampledPoints = nullptr;
-  std::array<TToken*, kMaxVaried> DoToken{};
-  std::array<TToken*, kMaxVaried> IndexVarToken{};
-  std::array<int32_t, kMaxVaried> InitBegin{};
-  std::array<int32_t, kMaxVaried> InitStop{};
-  std::array<int32_t, kMaxVaried> LimitBegin{};
-  std::array<int32_t, kMaxVaried> LimitStop{};
-  std::array<int32_t, kMaxVaried> StepBegin{};
-  std::array<int32_t, kMaxVaried> StepStop{};
+  TVariedSlots<TToken*> DoToken;
+  TVariedSlots<TToken*> IndexVarToken;
+  TVariedSlots<int32_t> InitBegin;
+  TVariedSlots<int32_t> InitStop;
+  TVariedSlots<int32_t> LimitBegin;
+  TVariedSlots<int32_t> LimitStop;
+  TVariedSlots<int32_t> StepBegin;
+  TVariedSlots<int32_t> StepStop;
   // The region uses names that the shared include file declares (myid,
   // MPI constants, ...): they are not passed, and the generated routines
   // include the file instead.
