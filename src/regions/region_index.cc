@@ -127,9 +127,14 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
   int32_t reach = -1;
   int32_t statementEnd = -1;        // the end record of the statement that holds record i
   std::vector<int32_t> references;  // those of one statement, kept between statements
+  int32_t previousUnit = 0;
+  int32_t previousKind = Sentinel;  // of record i - 1
   for (int32_t i = 0; i < size; ++i) {
     const TToken& t = *list[static_cast<size_t>(i)];
-    const bool runStart = i >= 1 && (i == 1 || t.Unit != list[static_cast<size_t>(i - 1)]->Unit);
+    const bool runStart = i >= 1 && (i == 1 || t.Unit != previousUnit);
+    const bool statementStart = i > 0 && previousKind == EndOfStatement;
+    previousUnit = t.Unit;
+    previousKind = t.Kind;
     if (runStart) {
       runStarts_.push_back(i);
       reach = -1;
@@ -155,7 +160,6 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
         openRegions.pop_back();
       }
     }
-    const bool statementStart = i > 0 && KindAt(list, i - 1) == EndOfStatement;
     const bool commentLine = (i == 1 || statementStart) && IsCommentLine(list, i);
     if (i > statementEnd) {
       statementEnd = commentLine ? i + 1 : StatementEnd(list, i);
@@ -213,7 +217,7 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       local = openSubRegions.empty() ? -1 : openSubRegions.back().Select;
     }
     const int32_t setup = openSubRegions.empty() ? -1 : openSubRegions.back().Setup;
-    auto number = varNumber_.emplace(t.Var, varNumber_.size()).first->second;
+    auto number = varNumber_.try_emplace(t.Var, varNumber_.size()).first->second;
     uses.push_back({number, i, passes, local, setup, read});
   }
   // Group the uses by variable, each group in record order.
@@ -438,7 +442,7 @@ size_t TRegionIndex::FirstNamed(int32_t unit, const std::string& upperName) cons
   if (!namedRead_) {
     namedRead_ = true;
     for (size_t v = 0; v < vars_.size(); ++v) {
-      named_[vars_[v]->Unit].emplace(UpperAscii(vars_[v]->Name), v);
+      named_[vars_[v]->Unit].try_emplace(UpperAscii(vars_[v]->Name), v);
     }
   }
   auto names = named_.find(unit);
