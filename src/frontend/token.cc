@@ -1,6 +1,7 @@
 // Construction, trimming and debug dumps of statement records.
 #include "frontend/token.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
+#include "platform/memory.h"
 
 std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
@@ -118,8 +120,11 @@ std::string_view TTextStore::KeepCutSlice(std::string_view slice, std::string_vi
 
 namespace {
 
-// Slots of one record's size taken from blocks of a thousand; a freed slot
-// is taken again first. The blocks stay until the process ends.
+// Slots of one record's size taken from blocks that grow from a thousand
+// slots to about a megabyte; a freed slot is taken again first. A new block
+// is backed with memory in one step: a large source fills tens of megabytes
+// with records, and page by page that costs twice the time. The blocks stay
+// until the process ends.
 class TRecordPool {
  public:
   void* Take() {
@@ -128,8 +133,10 @@ class TRecordPool {
       free_ = slot->Next;
       return slot;
     }
-    if (used_ == kSlotsPerBlock) {
-      blocks_.emplace_back(new TSlot[kSlotsPerBlock]);  // left uninitialised
+    if (used_ == blockSlots_) {
+      blockSlots_ = blocks_.empty() ? kFirstBlockSlots : std::min(2 * blockSlots_, kLastBlockSlots);
+      blocks_.emplace_back(new TSlot[blockSlots_]);  // left uninitialised
+      platform::BackWithMemory(blocks_.back().get(), blockSlots_ * sizeof(TSlot));
       used_ = 0;
     }
     return &blocks_.back()[used_++];
@@ -141,15 +148,17 @@ class TRecordPool {
   }
 
  private:
-  static constexpr size_t kSlotsPerBlock = 1024;
   struct TFree {
     TFree* Next;
   };
   struct TSlot {
     alignas(TToken) unsigned char Bytes[sizeof(TToken)];
   };
+  static constexpr size_t kFirstBlockSlots = 1024;
+  static constexpr size_t kLastBlockSlots = (size_t{1} << 20) / sizeof(TSlot);
   std::vector<std::unique_ptr<TSlot[]>> blocks_;
-  size_t used_ = kSlotsPerBlock;
+  size_t blockSlots_ = 0;
+  size_t used_ = 0;
   TFree* free_ = nullptr;
 };
 

@@ -1,0 +1,16 @@
+// Memory services beyond the standard library's.
+#ifndef VEXNOR_PLATFORM_MEMORY_H
+#define VEXNOR_PLATFORM_MEMORY_H
+
+#include <cstddef>
+
+namespace platform {
+
+// Asks the system to back the whole pages inside [bytes, bytes + size) with
+// memory now, in one call, instead of one page fault at a time as they are
+// first written. A hint: where the system cannot, nothing happens.
+void BackWithMemory(void* bytes, size_t size);
+
+}  // namespace platform
+
+#endif  // VEXNOR_PLATFORM_MEMORY_H
