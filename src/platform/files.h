@@ -103,7 +103,12 @@ class TTextFile {
 
  private:
   friend void RemoveTemporaryFilesNow();
+  friend class TWriteBehind;
   void Fail(const std::string& reason);
+  // Hands a full buffer to the write-behind thread, or writes it here.
+  void SendPending();
+  // Waits until the buffers handed on are written, and takes their failure.
+  void CatchUp();
   void WritePending();
   void WriteThrough(std::string_view text);
   void Register();
@@ -120,6 +125,12 @@ class TTextFile {
   std::string path_;
   std::string temporary_;  // "" for a file opened with Open and once committed
   std::string error_;
+  // Buffers handed to the write-behind thread since the last CatchUp.
+  bool handedOn_ = false;
+  // Guarded by the write-behind thread's lock: the buffers it holds of
+  // this file, and the first failure it met writing them.
+  size_t queued_ = 0;
+  std::string behindError_;
   // Link in the list of temporaries that a fatal signal removes.
   TTextFile* nextTemporary_ = nullptr;
   TTextFile* previousTemporary_ = nullptr;

@@ -39,6 +39,34 @@ TEST(Files, WritesText) {
   EXPECT_EQ(text.Error(), "No such file or directory");
 }
 
+// Full buffers are written behind the run: files written line by line in
+// turn, with pieces larger than a buffer between, read back in order.
+TEST(Files, FilesWrittenInTurnKeepTheirOrder) {
+  TTempFolder folder;
+  platform::TTextFile first;
+  platform::TTextFile second;
+  ASSERT_TRUE(first.Open(folder.Path() + "1.txt"));
+  ASSERT_TRUE(second.OpenTemporary(folder.Path() + "2.txt"));
+  std::string one;
+  std::string two;
+  for (int k = 0; k < 60000; ++k) {
+    const std::string line = "      X(" + std::to_string(k) + ") = Y(" + std::to_string(k) + ")";
+    first.WriteLine(line);
+    one += line + "\n";
+    second.Write(line.substr(0, 9));
+    two += line.substr(0, 9);
+    if (k % 9000 == 0) {
+      const std::string large(100000 + k, static_cast<char>('a' + k % 26));
+      second.Write(large);
+      two += large;
+    }
+  }
+  EXPECT_TRUE(first.Close());
+  EXPECT_TRUE(second.Commit());
+  EXPECT_EQ(ReadFileBytes(folder.Path() + "1.txt"), one);
+  EXPECT_EQ(ReadFileBytes(folder.Path() + "2.txt"), two);
+}
+
 // A full disk shows in the write that passes the buffer, or else in the
 // flush and the close; later writes are skipped and the first reason kept.
 TEST(TextFile, AFullDiskIsReportedByWriteFlushAndClose) {
@@ -49,6 +77,16 @@ TEST(TextFile, AFullDiskIsReportedByWriteFlushAndClose) {
   EXPECT_FALSE(small.Flush());
   EXPECT_EQ(small.Error(), "No space left on device");
   EXPECT_FALSE(small.Close());
+
+  // Many lines that fill buffer after buffer: the failure of a buffer
+  // written behind the run shows at the latest in the close.
+  platform::TTextFile lines;
+  ASSERT_TRUE(lines.Open("/dev/full"));
+  for (int k = 0; k < 20000; ++k) {
+    lines.WriteLine("      CALL VEXNOR_LINE(K, N)");
+  }
+  EXPECT_FALSE(lines.Close());
+  EXPECT_EQ(lines.Error(), "No space left on device");
 
   platform::TTextFile large;
   ASSERT_TRUE(large.Open("/dev/full"));
