@@ -1,7 +1,8 @@
 // What the code generators need of the run besides the region they write:
 // the switches, the source form, the region list, the length of the
 // region-name list, the system variables, whether the drivers write the
-// timing table, the reporter and the flag a close request sets.
+// timing table, the flag a close request sets, and (TGenContext) the
+// reporter.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,7 @@
 #include "platform/reporter.h"
 #include "regions/pass4.h"
 
-struct TGenContext {
-  explicit TGenContext(TReporter& reporter) : Reporter(reporter) {}
-
-  TReporter& Reporter;
+struct TGenSettings {
   bool VisualFlag = false;
   bool DebugFlag = true;
   // The form of the source; the writers of the generated files and of the
@@ -33,6 +31,16 @@ struct TGenContext {
   bool TimingTable = true;
   // Set while a run is asked to stop; read after progress lines.
   const bool* AbortFlag = nullptr;
+};
+
+struct TGenContext : TGenSettings {
+  explicit TGenContext(TReporter& reporter) : Reporter(reporter) {}
+  // The same settings with another reporter and lookups of its own: a
+  // generator that runs beside the others keeps its messages apart.
+  TGenContext(const TGenSettings& settings, TReporter& reporter)
+      : TGenSettings(settings), Reporter(reporter) {}
+
+  TReporter& Reporter;
 
   bool Aborted() const { return AbortFlag != nullptr && *AbortFlag; }
 

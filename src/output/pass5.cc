@@ -1,6 +1,8 @@
 // Pass 5: output folder, files and the generation order.
 #include "output/pass5.h"
 
+#include <exception>
+#include <thread>
 #include <unordered_set>
 
 #include "codegen/candidates.h"
@@ -9,6 +11,8 @@
 #include "output/name_overlaps.h"
 #include "output/output_messages.h"
 #include "output/source_writer.h"
+#include "platform/reporter.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -123,28 +127,76 @@ void TPass5::Generate(int32_t& routineListLength) {
   routineListLength = length > 1 ? static_cast<int32_t>(length - 1) : 1;
   context_.RoutineListLength = routineListLength;
 
-  // The generated lines go into the files as they come.
-  {
-    TFileSink control(ControlFile);
-    TCodeWriter writer(control, context_.SourceForm);
-    WriteControlRoutines(context_, AnyFitting, executableFolder_, writer);
-    writer.Flush();
+  // The generated lines go into the files as they come. The transformed
+  // source is written on a second thread while this one writes the
+  // control routines and the regions' candidates; its messages are kept
+  // and passed on last, where a run on one thread says them.
+  TReporterRecord sourceSaid;
+  const TGenContext sourceContext(context_, sourceSaid);
+  std::exception_ptr sourceFailure;
+  std::thread beside = platform::StartSignalFreeThread([&] {
+    try {
+      WriteSourceFile(sourceContext);
+    } catch (...) {
+      sourceFailure = std::current_exception();
+    }
+  });
+  bool finished = false;
+  try {
+    WriteControlFile(context_);
+    finished = WriteRegionFiles(context_);
+  } catch (...) {
+    if (beside.joinable()) {
+      beside.join();
+    }
+    throw;
   }
+  if (!beside.joinable()) {  // no second thread: the source comes last
+    if (finished) {
+      WriteSourceFile(context_);
+    }
+    return;
+  }
+  beside.join();
+  if (sourceFailure) {
+    std::rethrow_exception(sourceFailure);
+  }
+  if (finished) {
+    sourceSaid.ReplayTo(context_.Reporter);
+    return;
+  }
+  // A close request stopped the run before the source's turn: the source
+  // file is left as such a run leaves it, empty.
+  SourceFile.OpenTemporary(SourceFile.Path());
+}
+
+void TPass5::WriteControlFile(const TGenContext& context) {
+  TFileSink control(ControlFile);
+  TCodeWriter writer(control, context.SourceForm);
+  WriteControlRoutines(context, AnyFitting, executableFolder_, writer);
+  writer.Flush();
+}
+
+bool TPass5::WriteRegionFiles(const TGenContext& context) {
   for (size_t k = 0; k < RegionList.size(); ++k) {
-    context_.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
+    context.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
     {
       TFileSink file(FileOf(*RegionList[k]));
-      TCodeWriter writer(file, context_.SourceForm);
-      WriteCandidates(*RegionList[k], context_, writer);
+      TCodeWriter writer(file, context.SourceForm);
+      WriteCandidates(*RegionList[k], context, writer);
       writer.Flush();
     }
-    if (context_.Aborted()) {
-      return;
+    if (context.Aborted()) {
+      return false;
     }
   }
+  return true;
+}
+
+void TPass5::WriteSourceFile(const TGenContext& context) {
   TFileSink source(SourceFile);
-  TCodeWriter writer(source, context_.SourceForm);
-  WriteSource(TokenList, RegionList, context_, writer);
+  TCodeWriter writer(source, context.SourceForm);
+  WriteSource(TokenList, RegionList, context, writer);
   writer.Flush();
 }
 

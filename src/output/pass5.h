@@ -47,6 +47,11 @@ class TPass5 {
  private:
   void CheckNameOverlaps();
   void CheckGeneratedNames();
+  // The three parts of the output, each with the context it reports to.
+  void WriteControlFile(const TGenContext& context);
+  // False when a close request stopped it.
+  bool WriteRegionFiles(const TGenContext& context);
+  void WriteSourceFile(const TGenContext& context);
   platform::TTextFile& FileOf(const TTuneRegion& region);
 
   TGenContext& context_;

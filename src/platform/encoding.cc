@@ -96,13 +96,15 @@ class TConverter {
 
 }  // namespace
 
+// A converter per thread: the generators of the output files may run on
+// two at once.
 std::string Sjis(const std::string& utf8) {
-  static TConverter converter("CP932", "UTF-8");
+  thread_local TConverter converter("CP932", "UTF-8");
   return converter.Convert(utf8);
 }
 
 std::string ToUtf8(const std::string& cp932) {
-  static TConverter converter("UTF-8", "CP932");
+  thread_local TConverter converter("UTF-8", "CP932");
   return converter.Convert(cp932);
 }
 

@@ -7,18 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <pthread.h>
-
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/platform_messages.h"
+#include "platform/threads.h"
 
 namespace platform {
 namespace {
@@ -354,17 +352,12 @@ class TWriteBehind {
 
   static TWriteBehind* Start() {
     auto* behind = new TWriteBehind();
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    try {
-      std::thread(&TWriteBehind::Run, behind).detach();
-    } catch (const std::system_error&) {
+    std::thread thread = StartSignalFreeThread([behind] { behind->Run(); });
+    if (!thread.joinable()) {
       delete behind;
-      behind = nullptr;
+      return nullptr;
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    thread.detach();
     return behind;
   }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class TReporter {
  public:
@@ -26,4 +28,30 @@ class TSilentReporter : public TReporter {
   void LogLine(const std::string&) override {}
   void ShowLine(const std::string&) override {}
   void ReportError(const std::string&) override {}
+};
+
+// Keeps what is said, in order, for a reporter that is to hear it later.
+class TReporterRecord : public TReporter {
+ public:
+  void LogLine(const std::string& text) override { said_.push_back({Kind::Log, text}); }
+  void ShowLine(const std::string& text) override { said_.push_back({Kind::Show, text}); }
+  void ReportError(const std::string& text) override { said_.push_back({Kind::Error, text}); }
+
+  // Says everything kept to the reporter and forgets it.
+  void ReplayTo(TReporter& reporter) {
+    for (const auto& [kind, text] : said_) {
+      if (kind == Kind::Log) {
+        reporter.LogLine(text);
+      } else if (kind == Kind::Show) {
+        reporter.ShowLine(text);
+      } else {
+        reporter.ReportError(text);
+      }
+    }
+    said_.clear();
+  }
+
+ private:
+  enum class Kind { Log, Show, Error };
+  std::vector<std::pair<Kind, std::string>> said_;
 };
