@@ -1,7 +1,9 @@
 // Pass 5: output folder, files and the generation order.
 #include "output/pass5.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 
@@ -11,6 +13,7 @@
 #include "output/name_overlaps.h"
 #include "output/output_messages.h"
 #include "output/source_writer.h"
+#include "regions/output_size.h"
 #include "platform/reporter.h"
 #include "platform/threads.h"
 
@@ -104,6 +107,259 @@ platform::TTextFile& TPass5::FileOf(const TTuneRegion& region) {
   return InstallFile;
 }
 
+namespace {
+
+// The text of a region's candidates, kept for its turn.
+class TTextSink final : public TCodeSink {
+ public:
+  explicit TTextSink(std::string& text) : text_(text) {}
+  void Append(std::string_view text) override { text_.append(text); }
+  void AppendLine(std::string_view text) override {
+    text_.append(text);
+    text_.push_back('\n');
+  }
+
+ private:
+  std::string& text_;
+};
+
+// Passes what is said on to the record of the job at hand.
+class TSaidInto final : public TReporter {
+ public:
+  void LogLine(const std::string& text) override { record->LogLine(text); }
+  void ShowLine(const std::string& text) override { record->ShowLine(text); }
+  void ReportError(const std::string& text) override { record->ReportError(text); }
+  TReporterRecord* record = nullptr;
+};
+
+// A region's candidates are made ahead when they look at no close request
+// (fewer than ten cases; every tenth case looks) and stay small.
+constexpr int32_t kCasesBetweenChecks = 10;
+constexpr double kMostBytesAhead = 2 << 20;
+// What the regions made ahead may hold in memory together.
+constexpr size_t kMostBytesWaiting = 16 << 20;
+
+}  // namespace
+
+// The transformed source and the regions' candidates made on a second
+// thread, ahead of their turn. Jobs 0 to N-1 are the regions, job N the
+// source; the second thread takes the source first (while this one writes
+// the control routines), then either takes the next region. This thread
+// passes the regions on in order, each as a run on one thread writes it:
+// its progress line, what its writer said, its text, and the look at a
+// close request. A region that is not made ahead is written at its turn,
+// as it comes; the source's messages are said last.
+class TPass5::TMadeAhead {
+ public:
+  explicit TMadeAhead(TPass5& pass)
+      : pass_(pass),
+        count_(pass.RegionList.size()),
+        pieces_(count_),
+        sourceContext_(pass.context_, sourceSaid_) {
+    for (size_t t = 0; t < 2; ++t) {
+      contexts_.emplace_back(pass.context_, said_[t]);
+    }
+    second_ = platform::StartSignalFreeThread([this] { SecondThread(); });
+  }
+  ~TMadeAhead() { Stop(); }
+  TMadeAhead(const TMadeAhead&) = delete;
+  TMadeAhead& operator=(const TMadeAhead&) = delete;
+
+  // Every region in turn; false when a close request stopped the run.
+  bool PassOn() {
+    const TGenContext& context = pass_.context_;
+    for (size_t k = 0; k < count_; ++k) {
+      context.Reporter.ShowLine(output_messages::RegionProgress(k + 1, count_));
+      const TTuneRegion& region = *pass_.RegionList[k];
+      platform::TTextFile& file = pass_.FileOf(region);
+      if (AwaitTurn(k)) {
+        TPiece& piece = pieces_[k];
+        piece.Said.ReplayTo(context.Reporter);
+        file.Write(piece.Text);
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ -= piece.Text.size();
+        std::string().swap(piece.Text);
+        changed_.notify_all();
+      } else {
+        TFileSink sink(file);
+        pass_.WriteRegion(region, context, sink);
+      }
+      if (context.Aborted()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The source, made here when the second thread has not taken it.
+  void FinishSource() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!sourceTaken_) {
+      sourceTaken_ = true;
+      lock.unlock();
+      pass_.WriteSourceFile(sourceContext_);
+      lock.lock();
+      sourceDone_ = true;
+    }
+    changed_.wait(lock, [this] { return sourceDone_; });
+    ThrowFailure(lock);
+  }
+  void SayTheSourceMessages() { sourceSaid_.ReplayTo(pass_.context_.Reporter); }
+  // The source job was taken (and is done once Stop has returned).
+  bool SourceTaken() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sourceTaken_;
+  }
+
+  // No more jobs are taken; waits for the second thread.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      changed_.notify_all();
+    }
+    if (second_.joinable()) {
+      second_.join();
+    }
+  }
+
+ private:
+  enum class TState : uint8_t { Open, Making, Made, Left, Failed };
+  struct TPiece {
+    TState State = TState::Open;
+    std::string Text;
+    TReporterRecord Said;
+  };
+
+  bool MakesAhead(const TTuneRegion& region) const {
+    return region.CaseCount < kCasesBetweenChecks && EstimatedOutputBytes(region) <= kMostBytesAhead;
+  }
+
+  // Under the lock: the next job, while there is one and room for it; the
+  // source first when it may be taken.
+  bool TakeJob(size_t& job, bool source) {
+    if (!stopping_ && source && !sourceTaken_) {
+      sourceTaken_ = true;
+      job = count_;
+      return true;
+    }
+    while (!stopping_ && next_ < count_ && waiting_ < kMostBytesWaiting) {
+      job = next_++;
+      if (MakesAhead(*pass_.RegionList[job])) {
+        pieces_[job].State = TState::Making;
+        return true;
+      }
+      pieces_[job].State = TState::Left;
+      changed_.notify_all();
+    }
+    return false;
+  }
+
+  // Outside the lock: the job, on thread 0 (this one) or 1 (the second).
+  void Make(size_t job, size_t thread) {
+    if (job == count_) {
+      pass_.WriteSourceFile(sourceContext_);
+      std::lock_guard<std::mutex> lock(mutex_);
+      sourceDone_ = true;
+      changed_.notify_all();
+      return;
+    }
+    TPiece& piece = pieces_[job];
+    said_[thread].record = &piece.Said;
+    TTextSink sink(piece.Text);
+    pass_.WriteRegion(*pass_.RegionList[job], contexts_[thread], sink);
+    std::lock_guard<std::mutex> lock(mutex_);
+    piece.State = TState::Made;
+    waiting_ += piece.Text.size();
+    changed_.notify_all();
+  }
+
+  // Waits until region k is made (true) or is to be written here at its
+  // turn (false); makes later regions meanwhile when there is room.
+  bool AwaitTurn(size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      TPiece& piece = pieces_[k];
+      if (piece.State == TState::Made) {
+        return true;
+      }
+      if (piece.State == TState::Failed) {
+        ThrowFailure(lock);
+      }
+      if (piece.State == TState::Left) {
+        return false;
+      }
+      if (piece.State == TState::Open) {  // not taken yet: it is next
+        next_ = k + 1;
+        piece.State = TState::Left;
+        return false;
+      }
+      size_t job = 0;
+      if (TakeJob(job, false)) {
+        lock.unlock();
+        Make(job, 0);
+        lock.lock();
+        continue;
+      }
+      changed_.wait(lock);
+    }
+  }
+
+  void SecondThread() {
+    for (;;) {
+      size_t job = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!TakeJob(job, true)) {
+          if (stopping_ || next_ >= count_) {
+            return;
+          }
+          changed_.wait(lock);
+        }
+      }
+      try {
+        Make(job, 1);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
+        if (job < count_) {
+          pieces_[job].State = TState::Failed;
+        } else {
+          sourceDone_ = true;
+        }
+        changed_.notify_all();
+        return;
+      }
+    }
+  }
+
+  void ThrowFailure(std::unique_lock<std::mutex>& lock) {
+    if (failure_) {
+      std::exception_ptr failure = failure_;
+      failure_ = nullptr;
+      lock.unlock();
+      std::rethrow_exception(failure);
+    }
+  }
+
+  TPass5& pass_;
+  const size_t count_;
+  std::vector<TPiece> pieces_;
+  TSaidInto said_[2];
+  std::vector<TGenContext> contexts_;
+  TReporterRecord sourceSaid_;
+  const TGenContext sourceContext_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 0;      // the next region to take
+  bool sourceTaken_ = false;
+  size_t waiting_ = 0;   // bytes made ahead and not yet passed on
+  bool sourceDone_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread second_;
+};
+
 void TPass5::Generate(int32_t& routineListLength) {
   // Nothing is written when the folder or one of the files is missing.
   if (!ready_) {
@@ -127,47 +383,24 @@ void TPass5::Generate(int32_t& routineListLength) {
   routineListLength = length > 1 ? static_cast<int32_t>(length - 1) : 1;
   context_.RoutineListLength = routineListLength;
 
-  // The generated lines go into the files as they come. The transformed
-  // source is written on a second thread while this one writes the
-  // control routines and the regions' candidates; its messages are kept
-  // and passed on last, where a run on one thread says them.
-  TReporterRecord sourceSaid;
-  const TGenContext sourceContext(context_, sourceSaid);
-  std::exception_ptr sourceFailure;
-  std::thread beside = platform::StartSignalFreeThread([&] {
-    try {
-      WriteSourceFile(sourceContext);
-    } catch (...) {
-      sourceFailure = std::current_exception();
-    }
-  });
-  bool finished = false;
-  try {
-    WriteControlFile(context_);
-    finished = WriteRegionFiles(context_);
-  } catch (...) {
-    if (beside.joinable()) {
-      beside.join();
-    }
-    throw;
-  }
-  if (!beside.joinable()) {  // no second thread: the source comes last
-    if (finished) {
-      WriteSourceFile(context_);
-    }
-    return;
-  }
-  beside.join();
-  if (sourceFailure) {
-    std::rethrow_exception(sourceFailure);
-  }
-  if (finished) {
-    sourceSaid.ReplayTo(context_.Reporter);
+  // The generated lines go into the files as they come. A second thread
+  // writes the regions' candidates ahead into memory, and the transformed
+  // source, while this one writes the control routines and then passes on
+  // what is done in order (TMadeAhead).
+  TMadeAhead ahead(*this);
+  WriteControlFile(context_);
+  if (ahead.PassOn()) {
+    ahead.FinishSource();
+    ahead.Stop();
+    ahead.SayTheSourceMessages();
     return;
   }
   // A close request stopped the run before the source's turn: the source
   // file is left as such a run leaves it, empty.
-  SourceFile.OpenTemporary(SourceFile.Path());
+  ahead.Stop();
+  if (ahead.SourceTaken()) {
+    SourceFile.OpenTemporary(SourceFile.Path());
+  }
 }
 
 void TPass5::WriteControlFile(const TGenContext& context) {
@@ -177,20 +410,10 @@ void TPass5::WriteControlFile(const TGenContext& context) {
   writer.Flush();
 }
 
-bool TPass5::WriteRegionFiles(const TGenContext& context) {
-  for (size_t k = 0; k < RegionList.size(); ++k) {
-    context.Reporter.ShowLine(output_messages::RegionProgress(k + 1, RegionList.size()));
-    {
-      TFileSink file(FileOf(*RegionList[k]));
-      TCodeWriter writer(file, context.SourceForm);
-      WriteCandidates(*RegionList[k], context, writer);
-      writer.Flush();
-    }
-    if (context.Aborted()) {
-      return false;
-    }
-  }
-  return true;
+void TPass5::WriteRegion(const TTuneRegion& region, const TGenContext& context, TCodeSink& sink) {
+  TCodeWriter writer(sink, context.SourceForm);
+  WriteCandidates(region, context, writer);
+  writer.Flush();
 }
 
 void TPass5::WriteSourceFile(const TGenContext& context) {

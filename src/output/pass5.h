@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/code_writer.h"
 #include "codegen/gen_context.h"
 #include "frontend/token.h"
 #include "frontend/variable.h"
@@ -47,10 +48,10 @@ class TPass5 {
  private:
   void CheckNameOverlaps();
   void CheckGeneratedNames();
-  // The three parts of the output, each with the context it reports to.
+  class TMadeAhead;
+  // The parts of the output, each with the context it reports to.
   void WriteControlFile(const TGenContext& context);
-  // False when a close request stopped it.
-  bool WriteRegionFiles(const TGenContext& context);
+  void WriteRegion(const TTuneRegion& region, const TGenContext& context, TCodeSink& sink);
   void WriteSourceFile(const TGenContext& context);
   platform::TTextFile& FileOf(const TTuneRegion& region);
 
