@@ -151,7 +151,7 @@ constexpr size_t kMostBytesWaiting = 16 << 20;
 // as it comes; the source's messages are said last.
 class TPass5::TMadeAhead {
  public:
-  explicit TMadeAhead(TPass5& pass)
+  TMadeAhead(TPass5& pass, bool secondThread)
       : pass_(pass),
         count_(pass.RegionList.size()),
         pieces_(count_),
@@ -159,7 +159,9 @@ class TPass5::TMadeAhead {
     for (size_t t = 0; t < 2; ++t) {
       contexts_.emplace_back(pass.context_, said_[t]);
     }
-    second_ = platform::StartSignalFreeThread([this] { SecondThread(); });
+    if (secondThread) {
+      second_ = platform::StartSignalFreeThread([this] { SecondThread(); });
+    }
   }
   ~TMadeAhead() { Stop(); }
   TMadeAhead(const TMadeAhead&) = delete;
@@ -387,7 +389,7 @@ void TPass5::Generate(int32_t& routineListLength) {
   // writes the regions' candidates ahead into memory, and the transformed
   // source, while this one writes the control routines and then passes on
   // what is done in order (TMadeAhead).
-  TMadeAhead ahead(*this);
+  TMadeAhead ahead(*this, MakeAhead);
   WriteControlFile(context_);
   if (ahead.PassOn()) {
     ahead.FinishSource();

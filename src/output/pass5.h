@@ -44,6 +44,10 @@ class TPass5 {
   platform::TTextFile ControlFile;
   // Some region fits by least squares (of any tuning kind).
   bool AnyFitting = false;
+  // A second thread makes the transformed source and regions' candidates
+  // ahead of their turn; without it everything is written in turn on this
+  // one. Either way the files and messages are the same.
+  bool MakeAhead = true;
 
  private:
   void CheckNameOverlaps();

@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "codegen/codegen_messages.h"
 #include "output/name_overlaps.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -42,7 +43,7 @@ struct TGenerated {
   // support, when given, is the fitting support file of the translator's
   // data folder (the source's folder stands for the translator's).
   TGenerated(const std::string& source, const std::string& stopAt = "",
-             const std::string& support = "")
+             const std::string& support = "", bool makeAhead = true)
       : Pipeline(source), context(ContextFor(Pipeline, reporter)) {
     path = folder.Write("prog.f", source);
     if (!support.empty()) {
@@ -52,6 +53,7 @@ struct TGenerated {
     reporter.StopAt = stopAt;
     context.AbortFlag = &reporter.Abort;
     TPass5 pass5(path, Pipeline.List, Pipeline.Vars, Pipeline.Regions, context, folder.Path());
+    pass5.MakeAhead = makeAhead;
     pass5.Generate(routineListLength);
     platform::CommitTogether(pass5.OutputFiles());
   }
@@ -190,6 +192,59 @@ TEST(Pass5, StopsAfterTheRegionBeingWrittenWhenAskedTo) {
   EXPECT_NE(install.find("subroutine Vexnor_Installb("), std::string::npos);
   EXPECT_EQ(install.find("subroutine Vexnor_Installc("), std::string::npos);
   EXPECT_EQ(g.Output("Vexnor_prog.f"), "");
+}
+
+// Made ahead on a second thread or written in turn on one, the five files
+// and every message are the same: what a region's writer says comes at its
+// region, what the transformed source's says comes last, and a stop
+// request takes effect where it does in turn.
+TEST(Pass5, MakingAheadChangesNeitherFilesNorMessages) {
+  // The jump to a label of the other sub region is reported by the
+  // region's dispatcher.
+  const std::string jumps =
+      "!Vexnor$ static select region start\n!Vexnor$ name jumps\n"
+      "!Vexnor$ select sub region start\n      if (x .gt. 5) goto 10\n      x = 1\n"
+      "!Vexnor$ select sub region end\n!Vexnor$ select sub region start\n   10 x = 2\n"
+      "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n";
+  // Twelve cases: the candidates look at a stop request at the tenth.
+  const std::string twelve = Region("install", "twelve", "!Vexnor$ varied (p) from 1 to 12\n");
+  const std::string mixed = kProgram + Region("install", "ra") + jumps + Region("static", "rc") +
+                            twelve + Region("dynamic", "rx") + "      end\n";
+  std::string many = kProgram;
+  for (int k = 0; k < 60; ++k) {
+    many += Region(k % 3 == 0 ? "install" : k % 3 == 1 ? "static" : "dynamic", "r" + std::to_string(k));
+  }
+  many += "      end\n";
+  const struct {
+    std::string Source;
+    std::string StopAt;
+  } cases[] = {
+      {mixed, ""},
+      {mixed, "TuneRegion = 2/5"},
+      {mixed, codegen_messages::CaseProgress(10, 12)},
+      {many, ""},
+      {many, "TuneRegion = 41/60"},
+  };
+  const char* const files[] = {"Vexnor_prog.f", "Vexnor_ControlRoutines.f",
+                               "Vexnor_InstallRoutines.f", "Vexnor_StaticRoutines.f",
+                               "Vexnor_DynamicRoutines.f"};
+  for (const auto& c : cases) {
+    TGenerated ahead(c.Source, c.StopAt, "", true);
+    TGenerated inTurn(c.Source, c.StopAt, "", false);
+    EXPECT_EQ(ahead.reporter.Lines, inTurn.reporter.Lines) << c.StopAt;
+    for (const char* file : files) {
+      EXPECT_EQ(ahead.Output(file), inTurn.Output(file)) << file << " " << c.StopAt;
+    }
+  }
+  // The cases show what they stand for: the dispatcher's error at its
+  // region, and the twelve cases' progress.
+  TGenerated shown(mixed);
+  const std::vector<std::string>& lines = shown.reporter.Lines;
+  ASSERT_EQ(lines.size(), 7u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[1], "show: TuneRegion = 2/5");
+  EXPECT_NE(lines[2].find(" jumps "), std::string::npos);
+  EXPECT_EQ(lines[3], "show: TuneRegion = 3/5");
+  EXPECT_EQ(lines[5], "show: " + codegen_messages::CaseProgress(10, 12));
 }
 
 TEST(Pass5, ASecondRunReplacesTheFiles) {
