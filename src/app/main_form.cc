@@ -2,7 +2,11 @@
 #include "app/main_form.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <thread>
+#include <utility>
 
 #include "app/app_messages.h"
 #include "directives/directive_parser.h"
@@ -10,6 +14,7 @@
 #include "frontend/pass1.h"
 #include "frontend/text.h"
 #include "output/pass5.h"
+#include "platform/threads.h"
 #include "regions/region_summary.h"
 #include "visual/visual_dm.h"
 
@@ -57,6 +62,28 @@ void TMainF::ReadCommandLine(const std::vector<std::string>& args) {
   }
 }
 
+namespace {
+
+// A thread of the run that is waited for when it goes out of scope.
+class TJoinedThread {
+ public:
+  explicit TJoinedThread(std::function<void()> work)
+      : thread_(platform::StartSignalFreeThread(std::move(work))) {}
+  ~TJoinedThread() {
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  TJoinedThread(const TJoinedThread&) = delete;
+  TJoinedThread& operator=(const TJoinedThread&) = delete;
+  bool Started() const { return thread_.joinable(); }
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
+
 void TMainF::FormActivate() {
   ErrorFlag = false;
   Memo1.ProcessMessages();
@@ -75,13 +102,34 @@ void TMainF::FormActivate() {
   if (StopsHere()) {
     return;
   }
-  // After Pass 2 the variable table and the records' scope and access marks.
-  RunPass2();
+  // Pass 3 reads only the directive lines, which Pass 2 leaves as they
+  // are, and says nothing: it runs beside Pass 2, and is logged after it.
+  std::exception_ptr pass3Failure;
+  bool pass3Done = false;
+  {
+    TJoinedThread pass3([this, &pass3Failure] {
+      try {
+        ParseDirectives(TokenList);
+      } catch (...) {
+        pass3Failure = std::current_exception();
+      }
+    });
+    pass3Done = pass3.Started();
+    // After Pass 2 the variable table and the records' scope and access marks.
+    RunPass2();
+  }
+  if (pass3Failure) {
+    std::rethrow_exception(pass3Failure);
+  }
   if (StopsHere()) {
     return;
   }
   // After Pass 3 every directive line carries its directive record.
-  RunPass3();
+  if (pass3Done) {
+    LogLine(app_messages::PassStart(3));
+  } else {
+    RunPass3();
+  }
   if (StopsHere()) {
     return;
   }
