@@ -4,10 +4,26 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+// The memory a thread of the run may take, made ready at its start. A
+// thread allocates from a heap of its own, which otherwise grows a page or
+// two at a time, each step a system call that stops the other thread too.
+constexpr size_t kThreadHeap = size_t{32} << 20;
+
+void PrepareHeap() {
+  // Taken and given back at once: the heap keeps its size.
+  void* volatile block = std::malloc(kThreadHeap);
+  std::free(block);
+}
+
+}  // namespace
 
 std::thread StartSignalFreeThread(std::function<void()> work) {
   // A new thread starts with the signal mask of the thread that makes it.
@@ -17,7 +33,10 @@ std::thread StartSignalFreeThread(std::function<void()> work) {
   pthread_sigmask(SIG_SETMASK, &all, &before);
   std::thread thread;
   try {
-    thread = std::thread(std::move(work));
+    thread = std::thread([work = std::move(work)] {
+      PrepareHeap();
+      work();
+    });
   } catch (const std::system_error&) {
     thread = std::thread();
   }
