@@ -12,15 +12,28 @@ namespace platform {
 
 namespace {
 
+// With the sanitizers' allocator there is no such heap to prepare.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXNOR_THREAD_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXNOR_THREAD_HEAP 0
+#endif
+#endif
+#if !defined(VEXNOR_THREAD_HEAP) && defined(__GLIBC__)
+#define VEXNOR_THREAD_HEAP 1
+#endif
+
 // The memory a thread of the run may take, made ready at its start. A
 // thread allocates from a heap of its own, which otherwise grows a page or
 // two at a time, each step a system call that stops the other thread too.
-constexpr size_t kThreadHeap = size_t{32} << 20;
-
 void PrepareHeap() {
+#if VEXNOR_THREAD_HEAP
+  constexpr size_t kThreadHeap = size_t{32} << 20;
   // Taken and given back at once: the heap keeps its size.
   void* volatile block = std::malloc(kThreadHeap);
   std::free(block);
+#endif
 }
 
 }  // namespace
