@@ -14,7 +14,7 @@ constexpr size_t kLastStatementColumn = 72;
 
 // The bytes that end a word; each but the blank and the line ends also
 // makes a record of its own.
-bool IsDelimiter(char b) {
+constexpr bool IsDelimiter(char b) {
   switch (b) {
     case ' ': case '=': case '+': case '-': case '*': case '/': case '(': case ')':
     case ',': case '\'': case ';': case '"': case '!': case '%': case '&': case ':':
@@ -24,6 +24,19 @@ bool IsDelimiter(char b) {
       return false;
   }
 }
+
+// Which bytes a word runs up to on its line: the delimiters and the TAB,
+// which the main loop reports.
+struct TWordEnds {
+  bool Ends[256] = {};
+  constexpr TWordEnds() {
+    for (int b = 0; b < 256; ++b) {
+      Ends[b] = IsDelimiter(static_cast<char>(b)) || b == '\t';
+    }
+  }
+  bool operator()(char b) const { return Ends[static_cast<unsigned char>(b)]; }
+};
+constexpr TWordEnds kEndsWord;
 
 // The words between periods that make a dotted operator or a logical
 // constant, as in a.lt.b or .true., in any case.
@@ -63,7 +76,7 @@ size_t DottedWordAt(std::string_view word, size_t i) {
 template <typename TTake>
 void ForEachWordPiece(std::string_view word, TTake take) {
   size_t start = 0;
-  if (std::memchr(word.data(), '.', word.size()) != nullptr) {
+  if (word.find('.') != std::string_view::npos) {
     size_t i = 0;
     while (i < word.size()) {
       const size_t dotted = DottedWordAt(word, i);
@@ -226,13 +239,10 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
 // Blanks between records (the indentation of a statement) make no record,
 // up to the card columns of fixed form.
 void TSourceReader::SkipBlanks() {
-  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
-  const size_t column = Column();
-  size_t end = next_;
-  while (end < source_->size() && (*source_)[end] == ' ' && column + (end - next_) < lastColumn) {
-    ++end;
+  const size_t end = RunEnd();
+  while (next_ < end && (*source_)[next_] == ' ') {
+    ++next_;
   }
-  next_ = end;
 }
 
 // A byte in column 6 after five blanks continues the previous statement
@@ -523,18 +533,24 @@ void TSourceReader::AddToWord(size_t from, size_t end) {
 // word on its line (up to a delimiter, a TAB or the card columns), taken
 // together as the main loop would take them one by one.
 void TSourceReader::AddWordRun(size_t from) {
-  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
-  const size_t column = Column();
-  size_t end = next_;
-  while (end < source_->size() && column + (end - next_) < lastColumn) {
-    char c = (*source_)[end];
-    if (IsDelimiter(c) || c == '\t') {
-      break;
-    }
-    ++end;
+  const size_t end = RunEnd();
+  size_t last = next_;
+  while (last < end && !kEndsWord((*source_)[last])) {
+    ++last;
   }
-  AddToWord(from, end);
-  next_ = end;
+  AddToWord(from, last);
+  next_ = last;
+}
+
+size_t TSourceReader::RunEnd() const {
+  if (form_ == TSourceForm::Free) {
+    return source_->size();
+  }
+  const size_t column = Column();
+  if (column >= kLastStatementColumn) {
+    return next_;
+  }
+  return std::min(source_->size(), next_ + (kLastStatementColumn - column));
 }
 
 // Bytes [start, start + length) of the word, a record that ends at
@@ -570,20 +586,29 @@ void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
   const std::string& source = list.Texts().Source();
   size_t p = 0;
   size_t range = 0;  // the first left-out range that ends after p
-  // Most sources have no carriage return at all: then no slice is searched.
-  const bool returns = source.find('\r') != std::string::npos;
-  for (auto& record : list) {
-    size_t end = record->SrcPos < 0 ? 0 : static_cast<size_t>(record->SrcPos);
-    if (end > source.size()) {
-      end = source.size();
+  size_t nextReturn = source.find('\r');
+  // A slice that ends by plainEnd, before the next carriage return and the
+  // next left-out byte, is a plain view of the source; in most sources
+  // every slice is.
+  size_t plainEnd = 0;
+  auto findPlainEnd = [&]() {
+    while (range < leftOut.size() && leftOut[range].End <= p) {
+      ++range;
     }
+    if (nextReturn < p) {
+      nextReturn = source.find('\r', p);
+    }
+    plainEnd = std::min(nextReturn, range < leftOut.size() ? leftOut[range].Start : source.size());
+  };
+  findPlainEnd();
+  // Records do not change the source: its size and bytes are read once.
+  const size_t size = source.size();
+  const char* const bytes = source.data();
+  for (auto& record : list) {
+    const size_t end = std::min(static_cast<size_t>(std::max(record->SrcPos, 0)), size);
     if (end > p) {
-      while (range < leftOut.size() && leftOut[range].End <= p) {
-        ++range;
-      }
-      const bool whole = range == leftOut.size() || leftOut[range].Start >= end;
-      if (whole && (!returns || std::memchr(source.data() + p, '\r', end - p) == nullptr)) {
-        record->SrcText = std::string_view(source).substr(p, end - p);
+      if (end <= plainEnd) {
+        record->SrcText = std::string_view(bytes + p, end - p);  // p < end <= size
         record->SliceCut = false;
         p = end;
         continue;
@@ -615,6 +640,7 @@ void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
       record->SrcText = cut ? list.Store().KeepCutSlice(slice, exact) : list.Keep(slice);
       record->SliceCut = cut;
       p = end;
+      findPlainEnd();
     }
   }
 }

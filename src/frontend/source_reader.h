@@ -60,6 +60,10 @@ class TSourceReader {
   std::string_view TakeRestOfLine(size_t from);
   void Tokenize(char b, TTokenList& list);
   void AddWordRun(size_t from);
+  // Where a run of blanks or word bytes that begins at next_ must end on
+  // its line: at the card columns of fixed form, or at the end of the
+  // source.
+  size_t RunEnd() const;
   void AddToWord(size_t from, size_t end);
   void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
