@@ -503,20 +503,8 @@ void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
   wordEnds_.clear();
 }
 
-// Bytes [from, end) of the source join the word.
-void TSourceReader::AddToWord(size_t from, size_t end) {
+void TSourceReader::AddApart(size_t from, size_t end) {
   if (!wordApart_) {
-    if (wordStart_ == wordEnd_) {
-      wordStart_ = from;
-      wordEnd_ = end;
-      return;
-    }
-    if (from == wordEnd_) {
-      wordEnd_ = end;
-      return;
-    }
-    // The word goes on after bytes that are no part of it: from here on
-    // it is a copy.
     word_.assign(*source_, wordStart_, wordEnd_ - wordStart_);
     for (size_t i = wordStart_; i < wordEnd_; ++i) {
       wordEnds_.push_back(i + 1);

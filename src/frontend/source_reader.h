@@ -64,7 +64,20 @@ class TSourceReader {
   // its line: at the card columns of fixed form, or at the end of the
   // source.
   size_t RunEnd() const;
-  void AddToWord(size_t from, size_t end);
+  // Bytes [from, end) of the source join the word.
+  void AddToWord(size_t from, size_t end) {
+    if (wordApart_ || (wordStart_ != wordEnd_ && from != wordEnd_)) {
+      AddApart(from, end);
+    } else if (wordStart_ == wordEnd_) {
+      wordStart_ = from;
+      wordEnd_ = end;
+    } else {
+      wordEnd_ = end;
+    }
+  }
+  // The word goes on with bytes apart from the bytes it has: from here on
+  // it is a copy.
+  void AddApart(size_t from, size_t end);
   void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
   void AppendWordPiece(size_t start, size_t length, size_t endOffset, TTokenList& list);
