@@ -120,10 +120,6 @@ bool IsNumberBeforeExponent(std::string_view text) {
   return digits > 0 && points <= 1;
 }
 
-}  // namespace
-
-namespace {
-
 bool LastIs(const TTokenList& list, TokenKind kind) {
   return !list.empty() && list.back()->Kind == kind;
 }
