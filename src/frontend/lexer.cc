@@ -1,8 +1,11 @@
 // The lexer with its keyword and pair tables.
 #include "frontend/lexer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,128 +14,24 @@
 
 namespace {
 
-// A record's text in upper case, for the keyword and pair tables. No
-// keyword, symbol or pair is longer than kMax bytes: a longer text keeps no
-// bytes and matches nothing.
-class TUpperKey {
- public:
-  static constexpr size_t kMax = 24;
+// The longest keyword, symbol or word of a pair; a longer text matches
+// nothing.
+constexpr size_t kLongestEntry = 24;
+// The longest word of a pair ("PRECISION"): a longer record is in none.
+constexpr size_t kLongestPair = 9;
 
-  TUpperKey() = default;
-  explicit TUpperKey(std::string_view text) {
-    if (text.size() > kMax) {
-      return;
-    }
-    for (char c : text) {
-      bytes_[size_++] = UpperChar(c);
-    }
-  }
-  // This key followed by other, as two joined words look their pair up.
-  TUpperKey Joined(const TUpperKey& other) const {
-    TUpperKey joined = *this;
-    if (size_ + other.size_ > kMax) {
-      joined.size_ = 0;
-      return joined;
-    }
-    for (size_t i = 0; i < other.size_; ++i) {
-      joined.bytes_[joined.size_++] = other.bytes_[i];
-    }
-    return joined;
-  }
-  std::string_view View() const { return std::string_view(bytes_, size_); }
-  bool Empty() const { return size_ == 0; }
-  char First() const { return size_ > 0 ? bytes_[0] : '\0'; }
-
- private:
-  char bytes_[kMax] = {};
-  size_t size_ = 0;
-};
-
-// The keyword table: every keyword and symbol the lexer classifies, in
-// upper case, looked up among the entries of the same length.
-class TKeywordTable {
- public:
-  TKeywordTable() {
-    for (int kind = KwProgram; kind <= KwParameter; ++kind) {
-      Add(KeywordWord(static_cast<TokenKind>(kind)), static_cast<TokenKind>(kind));
-    }
-    Add(",", Comma);
-    Add(";", EndOfStatement);
-    Add(":", Colon);
-    Add("::", DoubleColon);
-    Add("=", Assign);
-    Add("(", LParen);
-    Add(")", RParen);
-    for (const char* op : {"+", "-", "*", "/", "**", "<", ".LT.", "<=", ".LE.", ">", ".GT.", ">=",
-                           ".GE.", "==", ".EQ.", "/=", ".NE.", ".NOT.", ".AND.", ".OR.", ".EQV.",
-                           ".NEQV.", "//"}) {
-      Add(op, Operator);
-    }
-  }
-
-  // The kind of the upper-case text, or Word when the table has none.
-  TokenKind Find(std::string_view upper) const {
-    if (upper.empty() || upper.size() > TUpperKey::kMax) {
-      return Word;
-    }
-    for (const TEntry& entry : byLength_[upper.size()]) {
-      if (entry.Text[0] == upper[0] && entry.Text == upper) {
-        return entry.Kind;
-      }
-    }
-    return Word;
-  }
-
- private:
-  struct TEntry {
-    std::string_view Text;
-    TokenKind Kind;
-  };
-  void Add(std::string_view text, TokenKind kind) { byLength_[text.size()].push_back({text, kind}); }
-
-  std::vector<TEntry> byLength_[TUpperKey::kMax + 1];
-};
-
+// Two records that the lexer joins into one, in upper case.
 struct TPair {
   std::string_view First;
   std::string_view Second;
 };
-
-// Two records that the lexer joins into one.
 const TPair kPairs[] = {
     {"DO", "WHILE"}, {"GO", "TO"}, {"ELSE", "IF"}, {"END", "IF"}, {"END", "DO"},
     {"DOUBLE", "PRECISION"}, {"*", "*"}, {"/", "/"}, {"<", "="}, {">", "="},
     {"=", "="}, {"/", "="}, {":", ":"},
 };
 
-// The longest word of a pair ("PRECISION"): a longer record is in none.
-constexpr size_t kLongestPairWord = 9;
-
-bool StartsPair(const TUpperKey& upperKey) {
-  if (upperKey.Empty() || std::strchr("DGE*/<>=:", upperKey.First()) == nullptr) {
-    return false;
-  }
-  for (const TPair& pair : kPairs) {
-    if (upperKey.View() == pair.First) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool IsPair(const TUpperKey& upperFirst, const TUpperKey& upperSecond) {
-  if (upperSecond.Empty() || std::strchr("WTIDP*/=:", upperSecond.First()) == nullptr) {
-    return false;
-  }
-  for (const TPair& pair : kPairs) {
-    if (upperFirst.View() == pair.First && upperSecond.View() == pair.Second) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int32_t PriorityOf(std::string_view text) {
+int8_t PriorityOf(std::string_view text) {
   if (text == "+" || text == "-") {
     return 1;
   }
@@ -145,33 +44,131 @@ int32_t PriorityOf(std::string_view text) {
   if (text == "**") {
     return 4;
   }
-  std::string upper = UpperAscii(text);
-  if (upper == ".EQV." || upper == ".NEQV.") {
+  if (SameText(text, ".EQV.") || SameText(text, ".NEQV.")) {
     return 0;
   }
   return 1;
 }
 
+// Every text the lexer knows, in upper case: the keywords and symbols with
+// their kinds (Word for the words that only make pairs, as GO), and
+// whether the text begins or ends a pair. A record's text is looked up in
+// any case among the entries of its length and first byte.
+class TWordTable {
+ public:
+  struct TEntry {
+    std::string_view Text;
+    TokenKind Kind = Word;
+    bool StartsPair = false;
+    bool EndsPair = false;
+  };
+
+  TWordTable() {
+    for (int kind = KwProgram; kind <= KwParameter; ++kind) {
+      Entry(KeywordWord(static_cast<TokenKind>(kind))).Kind = static_cast<TokenKind>(kind);
+    }
+    Entry(",").Kind = Comma;
+    Entry(";").Kind = EndOfStatement;
+    Entry(":").Kind = Colon;
+    Entry("::").Kind = DoubleColon;
+    Entry("=").Kind = Assign;
+    Entry("(").Kind = LParen;
+    Entry(")").Kind = RParen;
+    for (const char* op : {"+", "-", "*", "/", "**", "<", ".LT.", "<=", ".LE.", ">", ".GT.", ">=",
+                           ".GE.", "==", ".EQ.", "/=", ".NE.", ".NOT.", ".AND.", ".OR.", ".EQV.",
+                           ".NEQV.", "//"}) {
+      Entry(op).Kind = Operator;
+    }
+    for (const TPair& pair : kPairs) {
+      Entry(pair.First).StartsPair = true;
+      Entry(pair.Second).EndsPair = true;
+    }
+    // Entries sorted by length and first byte, with where each such
+    // bucket begins.
+    std::sort(entries_.begin(), entries_.end(),
+              [](const TEntry& a, const TEntry& b) { return Bucket(a.Text) < Bucket(b.Text); });
+    bucketStart_.assign((kLongestEntry + 1) * 256 + 1, 0);
+    for (const TEntry& entry : entries_) {
+      ++bucketStart_[Bucket(entry.Text) + 1];
+    }
+    for (size_t b = 1; b < bucketStart_.size(); ++b) {
+      bucketStart_[b] += bucketStart_[b - 1];
+    }
+  }
+
+  // The entry of the text in any case, or null.
+  const TEntry* Find(std::string_view text) const {
+    if (text.empty() || text.size() > kLongestEntry) {
+      return nullptr;
+    }
+    const size_t bucket = Bucket(text);
+    for (size_t e = bucketStart_[bucket]; e < bucketStart_[bucket + 1]; ++e) {
+      if (SameUpper(text, entries_[e].Text)) {
+        return &entries_[e];
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static size_t Bucket(std::string_view text) {
+    return text.size() * 256 + static_cast<unsigned char>(UpperChar(text[0]));
+  }
+  // The text in any case is upper, which is in upper case already.
+  static bool SameUpper(std::string_view text, std::string_view upper) {
+    for (size_t i = 1; i < text.size(); ++i) {
+      if (UpperChar(text[i]) != upper[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+  TEntry& Entry(std::string_view text) {
+    for (TEntry& entry : entries_) {
+      if (entry.Text == text) {
+        return entry;
+      }
+    }
+    entries_.push_back({text});
+    return entries_.back();
+  }
+
+  std::vector<TEntry> entries_;
+  std::vector<uint16_t> bucketStart_;
+};
+
+bool IsPair(std::string_view upperFirst, std::string_view upperSecond) {
+  for (const TPair& pair : kPairs) {
+    if (upperFirst == pair.First && upperSecond == pair.Second) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-bool ReadNumber(std::string_view text, double& value, bool& isInteger) {
-  if (!text.empty() && IsLetter(text[0])) {
-    // A name, as most words are: no digits before the first letter.
-    value = 0.0;
-    isInteger = false;
-    return false;
-  }
-  std::string n;
-  for (char c : text) {
-    if (c == '_') {
-      break;
-    }
-    n.push_back(c == 'D' || c == 'd' ? 'e' : c);
-  }
-  isInteger = true;
+namespace {
+
+// What the lexer reads of a numeric constant: the text up to a kind suffix
+// ("_8"), "d" taken as exponent letter.
+struct TNumberScan {
+  size_t Length = 0;    // of the text before the kind suffix
+  size_t Prefix = 0;    // of the longest numeric prefix, 0 when none
+  bool Integer = true;  // the text before the suffix holds only digits
+};
+
+bool IsExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+
+TNumberScan ScanNumber(std::string_view text) {
+  TNumberScan scan;
+  const size_t suffix = text.find('_');
+  const std::string_view n = text.substr(0, suffix);
+  scan.Length = n.size();
   for (char c : n) {
     if (!IsDigit(c)) {
-      isInteger = false;
+      scan.Integer = false;
+      break;
     }
   }
   // Longest prefix: digits, an optional point with digits, then an optional
@@ -183,8 +180,8 @@ bool ReadNumber(std::string_view text, double& value, bool& isInteger) {
     ++i;
     while (i < n.size() && IsDigit(n[i])) { ++i; ++digits; }
   }
-  size_t prefix = digits > 0 ? i : 0;
-  if (prefix > 0 && i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+  scan.Prefix = digits > 0 ? i : 0;
+  if (scan.Prefix > 0 && i < n.size() && IsExponentLetter(n[i])) {
     size_t j = i + 1;
     if (j < n.size() && (n[j] == '+' || n[j] == '-')) {
       ++j;
@@ -194,20 +191,46 @@ bool ReadNumber(std::string_view text, double& value, bool& isInteger) {
       ++j;
     }
     if (j > expStart) {
-      prefix = j;
+      scan.Prefix = j;
     }
   }
-  value = prefix > 0 ? std::strtod(n.substr(0, prefix).c_str(), nullptr) : 0.0;
-  return prefix == n.size();
+  return scan;
+}
+
+// A name, as most words are: no digits before the first letter.
+bool IsName(std::string_view text) { return !text.empty() && IsLetter(text[0]); }
+
+}  // namespace
+
+bool ReadNumber(std::string_view text, double& value, bool& isInteger) {
+  if (IsName(text)) {
+    value = 0.0;
+    isInteger = false;
+    return false;
+  }
+  const TNumberScan scan = ScanNumber(text);
+  isInteger = scan.Integer;
+  value = 0.0;
+  if (scan.Prefix > 0) {
+    std::string prefix(text.substr(0, scan.Prefix));
+    for (char& c : prefix) {
+      if (c == 'd' || c == 'D') {
+        c = 'e';
+      }
+    }
+    value = std::strtod(prefix.c_str(), nullptr);
+  }
+  return scan.Prefix == scan.Length;
 }
 
 namespace {
 
 // What the join and label rules look back to.
 struct TLookBack {
-  size_t Prev = 0;           // the last record kept, at first the opening Sentinel
-  TUpperKey PendingFirst;    // upper-cased first word of a pair Prev may start
-  bool Pending = false;
+  size_t Prev = 0;  // the last record kept, at first the opening Sentinel
+  // The upper-case text of Prev when it may begin a pair ("END"), else
+  // empty.
+  std::string_view PendingFirst;
   std::string_view JoinedText;  // the text a record had before the last join
 };
 
@@ -228,7 +251,7 @@ bool JoinConstructName(TTokenList& list, size_t k, TLookBack& back) {
   list[back.Prev]->Kind = Label;
   list[back.Prev]->Text = list.Keep(std::string(list[back.Prev]->Text) + ":");
   list[k].reset();
-  back.Pending = false;
+  back.PendingFirst = {};
   return true;
 }
 
@@ -239,57 +262,63 @@ bool MarkStatementLabel(TTokenList& list, size_t k, TLookBack& back) {
     return false;
   }
   list[k]->Kind = Label;
-  back.Pending = false;
+  back.PendingFirst = {};
   return true;
 }
 
+// The entry of a record's text in the word table: for words, and for the
+// short texts of other records, which may still make a pair.
+const TWordTable::TEntry* EntryOf(const TToken& r, const TWordTable& table) {
+  if (r.Kind != Word && r.Text.size() > kLongestPair) {
+    return nullptr;
+  }
+  return table.Find(r.Text);
+}
+
 // Joins the record at k to the one before it when the two make a pair
-// ("end" "if" gives "end if", "*" "*" gives "**"); returns the upper-cased
-// lookup key of the record, the two words without a blank after a join,
-// and sets joined when it joined (the record's own text is then kept in
-// back.JoinedText).
-TUpperKey JoinPair(TTokenList& list, size_t k, TLookBack& back, bool& joined) {
+// ("end" "if" gives "end if", "*" "*" gives "**"); returns the entry of the
+// record's text in the table, after a join that of the two words without a
+// blank, and sets joined when it joined (the record's own text is then kept
+// in back.JoinedText).
+const TWordTable::TEntry* JoinPair(TTokenList& list, size_t k, TLookBack& back,
+                                   const TWordTable& table, bool& joined) {
   TToken& r = *list[k];
-  // Only words need their key beyond the pairs, which hold short texts.
-  const bool inPairs = r.Text.size() <= kLongestPairWord;
-  TUpperKey upperKey = inPairs || r.Kind == Word ? TUpperKey(r.Text) : TUpperKey();
+  const TWordTable::TEntry* entry = EntryOf(r, table);
   joined = false;
-  if (back.Pending && inPairs && IsPair(back.PendingFirst, upperKey)) {
+  if (!back.PendingFirst.empty() && entry != nullptr && entry->EndsPair &&
+      IsPair(back.PendingFirst, entry->Text)) {
     TToken& first = *list[back.Prev];
-    bool words = IsLetter(back.PendingFirst.First());
-    upperKey = back.PendingFirst.Joined(upperKey);
+    const bool words = IsLetter(back.PendingFirst[0]);
+    const std::string upper = std::string(back.PendingFirst) + std::string(entry->Text);
     back.JoinedText = r.Text;
-    r.Text = list.Keep(words ? std::string(first.Text) + " " + std::string(r.Text)
-                             : std::string(upperKey.View()));
+    r.Text = list.Keep(words ? std::string(first.Text) + " " + std::string(r.Text) : upper);
     list[back.Prev].reset();
-    back.Pending = false;
+    back.PendingFirst = {};
     joined = true;
+    entry = table.Find(upper);
   } else {
-    back.Pending = inPairs && StartsPair(upperKey);
-    if (back.Pending) {
-      back.PendingFirst = upperKey;
-    }
+    back.PendingFirst = entry != nullptr && entry->StartsPair ? entry->Text : std::string_view();
   }
   back.Prev = k;
-  return upperKey;
+  return entry;
 }
 
 // A word is a keyword or symbol of the table, a number, or stays a word.
 // The number is read from the record's text as the reader made it.
-void Classify(TToken& r, std::string_view key, const TUpperKey& upperKey,
-              const TKeywordTable& keywords) {
+void Classify(TToken& r, std::string_view text, const TWordTable::TEntry* entry) {
   if (r.Kind != Word) {
     return;
   }
-  TokenKind found = keywords.Find(upperKey.View());
-  if (found != Word) {
-    r.Kind = found;
+  if (entry != nullptr && entry->Kind != Word) {
+    r.Kind = entry->Kind;
     return;
   }
-  bool isInteger = false;
-  double value = 0.0;
-  if (ReadNumber(key, value, isInteger)) {
-    r.Kind = isInteger ? IntConst : RealConst;
+  if (IsName(text)) {
+    return;
+  }
+  const TNumberScan scan = ScanNumber(text);
+  if (scan.Prefix == scan.Length) {
+    r.Kind = scan.Integer ? IntConst : RealConst;
   }
 }
 
@@ -298,17 +327,20 @@ void Classify(TToken& r, std::string_view key, const TUpperKey& upperKey,
 void CloseGapsAndNumber(TTokenList& list) {
   size_t out = 0;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i]) {
-      list[out++] = std::move(list[i]);
+    if (!list[i]) {
+      continue;
     }
+    if (out != i) {
+      list[out] = std::move(list[i]);
+    }
+    TToken& r = *list[out];
+    r.Index = static_cast<int32_t>(out);
+    if (r.Kind == Operator) {
+      r.Priority = PriorityOf(r.Text);
+    }
+    ++out;
   }
   list.resize(out);
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->Index = static_cast<int32_t>(i);
-    if (list[i]->Kind == Operator) {
-      list[i]->Priority = static_cast<int8_t>(PriorityOf(list[i]->Text));
-    }
-  }
 }
 
 }  // namespace
@@ -317,19 +349,15 @@ void Lex(TTokenList& list) {
   if (list.empty()) {
     return;
   }
-  const TKeywordTable keywords;
+  static const TWordTable table;  // built once, never changed
   TLookBack back;
   for (size_t k = 0; k < list.size(); ++k) {
     if (JoinConstructName(list, k, back) || MarkStatementLabel(list, k, back)) {
       continue;
     }
     bool joined = false;
-    if (list[k]->Kind != Word) {
-      JoinPair(list, k, back, joined);
-      continue;
-    }
-    TUpperKey upperKey = JoinPair(list, k, back, joined);
-    Classify(*list[k], joined ? back.JoinedText : list[k]->Text, upperKey, keywords);
+    const TWordTable::TEntry* entry = JoinPair(list, k, back, table, joined);
+    Classify(*list[k], joined ? back.JoinedText : list[k]->Text, entry);
   }
   CloseGapsAndNumber(list);
 }

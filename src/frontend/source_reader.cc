@@ -14,7 +14,7 @@ constexpr size_t kLastStatementColumn = 72;
 
 // The bytes that end a word; each but the blank and the line ends also
 // makes a record of its own.
-bool IsDelimiter(char b) {
+constexpr bool IsDelimiter(char b) {
   switch (b) {
     case ' ': case '=': case '+': case '-': case '*': case '/': case '(': case ')':
     case ',': case '\'': case ';': case '"': case '!': case '%': case '&': case ':':
@@ -25,23 +25,80 @@ bool IsDelimiter(char b) {
   }
 }
 
+// Which bytes a word runs up to on its line: the delimiters and the TAB,
+// which the main loop reports.
+struct TWordEnds {
+  bool Ends[256] = {};
+  constexpr TWordEnds() {
+    for (int b = 0; b < 256; ++b) {
+      Ends[b] = IsDelimiter(static_cast<char>(b)) || b == '\t';
+    }
+  }
+  bool operator()(char b) const { return Ends[static_cast<unsigned char>(b)]; }
+};
+constexpr TWordEnds kEndsWord;
+
 // The words between periods that make a dotted operator or a logical
-// constant, as in a.lt.b or .true.
-bool IsDottedWord(const std::string& text) {
+// constant, as in a.lt.b or .true., in any case.
+bool IsDottedWord(std::string_view text) {
   static const char* const kWords[] = {"LT", "LE",  "GT", "GE",  "EQ",   "NE",   "NOT",
                                        "AND", "OR", "EQV", "NEQV", "TRUE", "FALSE"};
-  std::string upper = UpperAscii(text);
+  if (text.size() < 2 || text.size() > 5) {
+    return false;
+  }
   for (const char* word : kWords) {
-    if (upper == word) {
+    if (SameText(text, word)) {
       return true;
     }
   }
   return false;
 }
 
+// The length of the dotted operator or logical constant that begins at
+// byte i of the word, 0 when none does.
+size_t DottedWordAt(std::string_view word, size_t i) {
+  if (word[i] != '.') {
+    return 0;
+  }
+  size_t j = i + 1;
+  while (j < word.size() && IsLetter(word[j])) {
+    ++j;
+  }
+  if (j < word.size() && word[j] == '.' && IsDottedWord(word.substr(i + 1, j - i - 1))) {
+    return j + 1 - i;
+  }
+  return 0;
+}
+
+// Cuts a word at its dotted operators and logical constants (a.lt.b gives
+// a, .lt. and b; x.and..not.y gives x, .and., .not. and y) and calls
+// take(start, length) for each piece in order.
+template <typename TTake>
+void ForEachWordPiece(std::string_view word, TTake take) {
+  size_t start = 0;
+  if (word.find('.') != std::string_view::npos) {
+    size_t i = 0;
+    while (i < word.size()) {
+      const size_t dotted = DottedWordAt(word, i);
+      if (dotted == 0) {
+        ++i;
+        continue;
+      }
+      if (i > start) {
+        take(start, i - start);
+      }
+      take(i, dotted);
+      start = i = i + dotted;
+    }
+  }
+  if (start < word.size()) {
+    take(start, word.size() - start);
+  }
+}
+
 // A number that ends in its exponent letter, as 1.0d in 1.0d-3: its sign
 // and digits still belong to it.
-bool IsNumberBeforeExponent(const std::string& text) {
+bool IsNumberBeforeExponent(std::string_view text) {
   if (text.size() < 2) {
     return false;
   }
@@ -62,37 +119,6 @@ bool IsNumberBeforeExponent(const std::string& text) {
   }
   return digits > 0 && points <= 1;
 }
-
-}  // namespace
-
-std::vector<TWordPiece> SplitWord(const std::string& word) {
-  std::vector<TWordPiece> pieces;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < word.size()) {
-    if (word[i] == '.') {
-      size_t j = i + 1;
-      while (j < word.size() && IsLetter(word[j])) {
-        ++j;
-      }
-      if (j < word.size() && word[j] == '.' && IsDottedWord(word.substr(i + 1, j - i - 1))) {
-        if (i > start) {
-          pieces.push_back({start, i - start});
-        }
-        pieces.push_back({i, j + 1 - i});
-        start = i = j + 1;
-        continue;
-      }
-    }
-    ++i;
-  }
-  if (start < word.size()) {
-    pieces.push_back({start, word.size() - start});
-  }
-  return pieces;
-}
-
-namespace {
 
 bool LastIs(const TTokenList& list, TokenKind kind) {
   return !list.empty() && list.back()->Kind == kind;
@@ -159,9 +185,11 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
   next_ = 0;
   position_ = 0;
   line_ = 1;
+  StartLine();
+  wordStart_ = wordEnd_ = 0;
+  wordApart_ = false;
   word_.clear();
   wordEnds_.clear();
-  echo_.clear();
   cardColumns_.clear();
 
   while (!AtEnd()) {
@@ -171,28 +199,29 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
       continue;
     }
     if (b == '\r') {
+      ++lineReturns_;
       continue;
     }
     if (b == '\n') {
-      echo_.clear();
+      StartLine();
       ++line_;
       Tokenize(b, list);
       continue;
     }
-    if (echo_.size() == 5 && ContinuesFixedForm(b, list)) {  // column 6
+    const size_t column = Column();
+    if (column == 6 && ContinuesFixedForm(b, list)) {
       continue;
     }
-    if (form_ == TSourceForm::Fixed && echo_.size() >= kLastStatementColumn) {
+    if (form_ == TSourceForm::Fixed && column > kLastStatementColumn) {
       SkipCardColumns(list);
       continue;
     }
-    echo_.push_back(b);
-    bool columnOne = form_ == TSourceForm::Fixed && echo_.size() == 1;
+    bool columnOne = form_ == TSourceForm::Fixed && column == 1;
     if (b == '!' || (columnOne && (b == 'C' || b == 'c' || b == '*'))) {
       ReadComment(b, list);
       continue;
     }
-    if (b == ' ' && word_.empty()) {
+    if (b == ' ' && WordEmpty()) {
       SkipBlanks();
       continue;
     }
@@ -203,29 +232,30 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
   reporter_ = nullptr;
 }
 
-// Blanks between records (the indentation of a statement) make no record:
-// they are only echoed, up to the card columns of fixed form.
+// Blanks between records (the indentation of a statement) make no record,
+// up to the card columns of fixed form.
 void TSourceReader::SkipBlanks() {
-  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
-  size_t end = next_;
-  while (end < source_->size() && (*source_)[end] == ' ' && echo_.size() + (end - next_) < lastColumn) {
-    ++end;
+  const size_t end = RunEnd();
+  while (next_ < end && (*source_)[next_] == ' ') {
+    ++next_;
   }
-  echo_.append(end - next_, ' ');
-  next_ = end;
 }
 
 // A byte in column 6 after five blanks continues the previous statement
 // (fixed form), unless it is a blank or "0": the end record of the previous
 // line goes and the byte makes no record.
 bool TSourceReader::ContinuesFixedForm(char b, TTokenList& list) {
-  if (form_ != TSourceForm::Fixed || echo_.size() != 5 || b == ' ' || b == '0' ||
-      echo_ != "     " || !LastIs(list, EndOfStatement)) {
+  if (form_ != TSourceForm::Fixed || Column() != 6 || b == ' ' || b == '0' ||
+      !LastIs(list, EndOfStatement)) {
     return false;
+  }
+  for (size_t i = lineStart_; i + 1 < next_; ++i) {
+    if ((*source_)[i] != ' ' && (*source_)[i] != '\r') {
+      return false;
+    }
   }
   list.pop_back();
   JoinCommentLines(list);
-  echo_.push_back(b);
   return true;
 }
 
@@ -244,9 +274,8 @@ void TSourceReader::SkipCardColumns(TTokenList& list) {
   }
   --next_;
   while (!AtEnd() && (*source_)[next_] != '\n' && (*source_)[next_] != '\t') {
-    char c = Take();
-    if (c != '\r') {
-      echo_.push_back(c);
+    if (Take() == '\r') {
+      ++lineReturns_;
     }
   }
   cardColumns_.push_back({start, next_});
@@ -268,16 +297,23 @@ void TSourceReader::FinishRead(TTokenList& list) {
   }
 }
 
-// A TAB: the rest of the physical line is echoed with every TAB shown as
-// "[TAB]", reported with its line number, and makes no records.
+// A TAB: the physical line, carriage returns left out and every TAB shown
+// as "[TAB]", is reported with its line number; the rest of the line makes
+// no records.
 void TSourceReader::ReadTabLine() {
-  echo_ += "[TAB]";
+  std::string echo;
+  for (size_t i = lineStart_; i + 1 < next_; ++i) {
+    if ((*source_)[i] != '\r') {
+      echo.push_back((*source_)[i]);
+    }
+  }
+  echo += "[TAB]";
   while (!AtEnd()) {
     char c = Take();
     if (c == '\t') {
-      echo_ += "[TAB]";
+      echo += "[TAB]";
     } else if (c != '\r') {
-      echo_.push_back(c);
+      echo.push_back(c);
     }
     if (c == '\n') {
       break;
@@ -285,8 +321,8 @@ void TSourceReader::ReadTabLine() {
   }
   reporter_->ReportError(frontend_messages::TabFound());
   reporter_->ReportError(frontend_messages::TabLine(line_));
-  reporter_->ReportError(echo_);
-  echo_.clear();
+  reporter_->ReportError(echo);
+  StartLine();
   ++line_;
 }
 
@@ -325,13 +361,13 @@ void TSourceReader::ReadString(char quote, TTokenList& list) {
     char c = Take();
     if (c == '\n') {
       // A string may run over a line end (fixed-form continuation).
-      echo_.clear();
+      StartLine();
       ++line_;
-    } else if (c != '\r') {
-      echo_.push_back(c);
+    } else if (c == '\r') {
+      ++lineReturns_;
     }
     if (c == quote && quote == '\'' && !AtEnd() && (*source_)[next_] == '\'') {
-      echo_.push_back(Take());
+      ++next_;
       text.push_back('\'');
       continue;
     }
@@ -359,14 +395,14 @@ void TSourceReader::ReadContinuationStart(TTokenList& list) {
     char c = (*source_)[next_];
     if (c == ' ' || c == '\r') {
       ++next_;
-      if (c == ' ') {
-        echo_.push_back(c);
+      if (c == '\r') {
+        ++lineReturns_;
       }
       continue;
     }
     if (c == '\n') {
       ++next_;
-      echo_.clear();
+      StartLine();
       ++line_;
       continue;
     }
@@ -378,7 +414,6 @@ void TSourceReader::ReadContinuationStart(TTokenList& list) {
       return;  // the main loop reports it
     }
     ++next_;
-    echo_.push_back(c);
     if (c != '&') {
       Tokenize(c, list);
     }
@@ -395,9 +430,10 @@ void TSourceReader::ReadCommentLine(TTokenList& list) {
 }
 
 std::string_view TSourceReader::TakeRestOfLine(size_t from) {
-  const size_t lineEnd = source_->find('\n', next_);
-  next_ = lineEnd == std::string::npos ? source_->size() : lineEnd + 1;
-  echo_.clear();
+  const void* lineEnd = std::memchr(source_->data() + next_, '\n', source_->size() - next_);
+  next_ = lineEnd == nullptr ? source_->size()
+                             : static_cast<size_t>(static_cast<const char*>(lineEnd) - source_->data()) + 1;
+  StartLine();
   ++line_;
   return std::string_view(*source_).substr(from, next_ - from);
 }
@@ -408,15 +444,16 @@ void TSourceReader::Tokenize(char b, TTokenList& list) {
     return;
   }
   if (!IsDelimiter(b)) {
-    AddToWord(b);
-    AddWordRun();
+    AddWordRun(next_ - 1);
     return;
   }
-  if ((b == '+' || b == '-') && !AtEnd() && IsDigit((*source_)[next_]) && !word_.empty()) {
-    std::vector<TWordPiece> pieces = SplitWord(word_);
-    const TWordPiece& last = pieces.back();
-    if (IsNumberBeforeExponent(word_.substr(last.Start, last.Length))) {
-      AddToWord(b);
+  if ((b == '+' || b == '-') && !AtEnd() && IsDigit((*source_)[next_]) && !WordEmpty()) {
+    // The sign goes with the word when the word's last record is a number
+    // before its exponent.
+    size_t lastStart = 0;
+    ForEachWordPiece(WordText(), [&lastStart](size_t start, size_t) { lastStart = start; });
+    if (IsNumberBeforeExponent(WordText().substr(lastStart))) {
+      AddToWord(next_ - 1, next_);
       return;
     }
   }
@@ -437,60 +474,80 @@ void TSourceReader::Tokenize(char b, TTokenList& list) {
   Append(std::string_view(*source_).substr(next_ - 1, 1), Word, list);
 }
 
+std::string_view TSourceReader::WordText() const {
+  if (wordApart_) {
+    return word_;
+  }
+  return std::string_view(*source_).substr(wordStart_, wordEnd_ - wordStart_);
+}
+
+// Dotted operators and logical constants inside the word become records of
+// their own, each ending where its last byte ends; the last record of the
+// word ends at endOffset.
 void TSourceReader::CompleteWord(size_t endOffset, TTokenList& list) {
-  if (word_.empty()) {
+  if (WordEmpty()) {
     return;
   }
-  // Dotted operators and logical constants inside the word become records
-  // of their own, each ending where its last byte ends.
-  if (word_.find('.') == std::string::npos) {
-    position_ = static_cast<int32_t>(endOffset);
-    AppendWordPiece(0, word_.size(), list);
-    word_.clear();
-    wordEnds_.clear();
-    return;
-  }
-  std::vector<TWordPiece> pieces = SplitWord(word_);
-  for (size_t p = 0; p < pieces.size(); ++p) {
-    const TWordPiece& piece = pieces[p];
-    bool last = p + 1 == pieces.size();
-    position_ = static_cast<int32_t>(last ? endOffset : wordEnds_[piece.Start + piece.Length - 1]);
-    AppendWordPiece(piece.Start, piece.Length, list);
-  }
+  const std::string_view word = WordText();
+  ForEachWordPiece(word, [&](size_t start, size_t length) {
+    const size_t end = start + length;
+    AppendWordPiece(start, length, end == word.size() ? endOffset : WordByteEnd(end - 1), list);
+  });
+  wordStart_ = wordEnd_ = 0;
+  wordApart_ = false;
   word_.clear();
   wordEnds_.clear();
 }
 
-void TSourceReader::AddToWord(char b) {
-  word_.push_back(b);
-  wordEnds_.push_back(next_);
-}
-
-// The bytes after the one just added that go on with the word on its line
-// (up to a delimiter, a TAB or the card columns), taken together as the
-// main loop would take them one by one: echoed and added to the word.
-void TSourceReader::AddWordRun() {
-  const size_t lastColumn = form_ == TSourceForm::Fixed ? kLastStatementColumn : source_->size();
-  size_t end = next_;
-  while (end < source_->size() && echo_.size() + (end - next_) < lastColumn) {
-    char c = (*source_)[end];
-    if (IsDelimiter(c) || c == '\t') {
-      break;
+void TSourceReader::AddApart(size_t from, size_t end) {
+  if (!wordApart_) {
+    word_.assign(*source_, wordStart_, wordEnd_ - wordStart_);
+    for (size_t i = wordStart_; i < wordEnd_; ++i) {
+      wordEnds_.push_back(i + 1);
     }
-    ++end;
+    wordApart_ = true;
   }
-  for (size_t i = next_; i < end; ++i) {
+  for (size_t i = from; i < end; ++i) {
     word_.push_back((*source_)[i]);
     wordEnds_.push_back(i + 1);
   }
-  echo_.append(*source_, next_, end - next_);
-  next_ = end;
 }
 
-// Bytes [start, start + length) of the word: mostly a run of the source
-// that the record can point into; a word with a carriage return inside it,
-// which the reader leaves out, is kept whole in the list's store.
-void TSourceReader::AppendWordPiece(size_t start, size_t length, TTokenList& list) {
+// The byte at from, just read, and the bytes after it that go on with the
+// word on its line (up to a delimiter, a TAB or the card columns), taken
+// together as the main loop would take them one by one.
+void TSourceReader::AddWordRun(size_t from) {
+  const size_t end = RunEnd();
+  size_t last = next_;
+  while (last < end && !kEndsWord((*source_)[last])) {
+    ++last;
+  }
+  AddToWord(from, last);
+  next_ = last;
+}
+
+size_t TSourceReader::RunEnd() const {
+  if (form_ == TSourceForm::Free) {
+    return source_->size();
+  }
+  const size_t column = Column();
+  if (column >= kLastStatementColumn) {
+    return next_;
+  }
+  return std::min(source_->size(), next_ + (kLastStatementColumn - column));
+}
+
+// Bytes [start, start + length) of the word, a record that ends at
+// endOffset: mostly a run of the source that the record can point into; a
+// piece with a carriage return inside it, which the reader leaves out, is
+// kept whole in the list's store.
+void TSourceReader::AppendWordPiece(size_t start, size_t length, size_t endOffset,
+                                    TTokenList& list) {
+  position_ = static_cast<int32_t>(endOffset);
+  if (!wordApart_) {
+    Append(std::string_view(*source_).substr(wordStart_ + start, length), Word, list);
+    return;
+  }
   std::string_view piece = std::string_view(word_).substr(start, length);
   const size_t first = wordEnds_[start] - 1;
   if (wordEnds_[start + length - 1] - first == length &&
@@ -513,20 +570,29 @@ void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
   const std::string& source = list.Texts().Source();
   size_t p = 0;
   size_t range = 0;  // the first left-out range that ends after p
-  // Most sources have no carriage return at all: then no slice is searched.
-  const bool returns = source.find('\r') != std::string::npos;
-  for (auto& record : list) {
-    size_t end = record->SrcPos < 0 ? 0 : static_cast<size_t>(record->SrcPos);
-    if (end > source.size()) {
-      end = source.size();
+  size_t nextReturn = source.find('\r');
+  // A slice that ends by plainEnd, before the next carriage return and the
+  // next left-out byte, is a plain view of the source; in most sources
+  // every slice is.
+  size_t plainEnd = 0;
+  auto findPlainEnd = [&]() {
+    while (range < leftOut.size() && leftOut[range].End <= p) {
+      ++range;
     }
+    if (nextReturn < p) {
+      nextReturn = source.find('\r', p);
+    }
+    plainEnd = std::min(nextReturn, range < leftOut.size() ? leftOut[range].Start : source.size());
+  };
+  findPlainEnd();
+  // Records do not change the source: its size and bytes are read once.
+  const size_t size = source.size();
+  const char* const bytes = source.data();
+  for (auto& record : list) {
+    const size_t end = std::min(static_cast<size_t>(std::max(record->SrcPos, 0)), size);
     if (end > p) {
-      while (range < leftOut.size() && leftOut[range].End <= p) {
-        ++range;
-      }
-      const bool whole = range == leftOut.size() || leftOut[range].Start >= end;
-      if (whole && (!returns || std::memchr(source.data() + p, '\r', end - p) == nullptr)) {
-        record->SrcText = std::string_view(source).substr(p, end - p);
+      if (end <= plainEnd) {
+        record->SrcText = std::string_view(bytes + p, end - p);  // p < end <= size
         record->SliceCut = false;
         p = end;
         continue;
@@ -558,6 +624,7 @@ void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
       record->SrcText = cut ? list.Store().KeepCutSlice(slice, exact) : list.Keep(slice);
       record->SliceCut = cut;
       p = end;
+      findPlainEnd();
     }
   }
 }

@@ -55,45 +55,70 @@ class TSourceReader {
   void ContinueFreeForm(TTokenList& list);
   void ReadContinuationStart(TTokenList& list);
   void ReadCommentLine(TTokenList& list);
-  // The rest of the current line, its line end included; the next read
-  // starts on the next line.
-  // The rest of the line from the byte at from, line end included.
+  // The rest of the line from the byte at from, line end included; the
+  // next read starts on the next line.
   std::string_view TakeRestOfLine(size_t from);
   void Tokenize(char b, TTokenList& list);
-  void AddToWord(char b);
-  void AddWordRun();
+  void AddWordRun(size_t from);
+  // Where a run of blanks or word bytes that begins at next_ must end on
+  // its line: at the card columns of fixed form, or at the end of the
+  // source.
+  size_t RunEnd() const;
+  // Bytes [from, end) of the source join the word.
+  void AddToWord(size_t from, size_t end) {
+    if (wordApart_ || (wordStart_ != wordEnd_ && from != wordEnd_)) {
+      AddApart(from, end);
+    } else if (wordStart_ == wordEnd_) {
+      wordStart_ = from;
+      wordEnd_ = end;
+    } else {
+      wordEnd_ = end;
+    }
+  }
+  // The word goes on with bytes apart from the bytes it has: from here on
+  // it is a copy.
+  void AddApart(size_t from, size_t end);
   void SkipBlanks();
   void CompleteWord(size_t endOffset, TTokenList& list);
-  void AppendWordPiece(size_t start, size_t length, TTokenList& list);
+  void AppendWordPiece(size_t start, size_t length, size_t endOffset, TTokenList& list);
   // A record of text, which lives in the source or is a literal.
   void Append(std::string_view text, TokenKind kind, TTokenList& list);
   // A record of a copy of text that the list keeps.
   void AppendKept(std::string_view text, TokenKind kind, TTokenList& list);
   bool AtEnd() const { return next_ >= source_->size(); }
   char Take() { return (*source_)[next_++]; }
+  // The next read starts a physical line.
+  void StartLine() {
+    lineStart_ = next_;
+    lineReturns_ = 0;
+  }
+  // The bytes of the current line read so far, carriage returns left out:
+  // the column of the last byte read.
+  size_t Column() const { return next_ - lineStart_ - lineReturns_; }
+  bool WordEmpty() const { return wordStart_ == wordEnd_ && !wordApart_; }
+  std::string_view WordText() const;
+  // The offset just past byte i of the word.
+  size_t WordByteEnd(size_t i) const { return wordApart_ ? wordEnds_[i] : wordStart_ + i + 1; }
 
   const std::string* source_ = nullptr;
   TSourceForm form_ = TSourceForm::Fixed;
   TReporter* reporter_ = nullptr;
-  size_t next_ = 0;       // offset of the next byte to read
-  int32_t position_ = 0;  // SrcPos of the next record
-  int32_t line_ = 0;      // Line of the next record
-  std::string word_;      // the word being collected
-  std::vector<size_t> wordEnds_;  // offset just past each byte of the word
-  std::string echo_;      // the current physical line, carriage returns left out
+  size_t next_ = 0;         // offset of the next byte to read
+  int32_t position_ = 0;    // SrcPos of the next record
+  int32_t line_ = 0;        // Line of the next record
+  size_t lineStart_ = 0;    // offset of the first byte of the current line
+  size_t lineReturns_ = 0;  // carriage returns read on the current line
+  // The word being collected. Mostly its bytes are one run of the source,
+  // [wordStart_, wordEnd_); a word whose bytes lie apart (a carriage return
+  // or a TAB line inside it) is copied into word_, with the offset just past
+  // each of its bytes in wordEnds_.
+  size_t wordStart_ = 0;
+  size_t wordEnd_ = 0;
+  bool wordApart_ = false;
+  std::string word_;
+  std::vector<size_t> wordEnds_;
   std::vector<TByteRange> cardColumns_;
 };
-
-// One record's part of a word: a dotted operator or logical constant
-// (.lt., .true.) or the text between them.
-struct TWordPiece {
-  size_t Start;
-  size_t Length;
-};
-
-// Cuts a word at its dotted operators and logical constants: a.lt.b gives
-// a, .lt. and b; x.and..not.y gives x, .and., .not. and y.
-std::vector<TWordPiece> SplitWord(const std::string& word);
 
 // Fills SrcText of every record: the bytes of the list's source from the
 // end of the previous record to the end of this one, carriage returns
