@@ -309,7 +309,7 @@ void TTextFile::WriteThrough(std::string_view text) {
   if (Failed()) {
     return;
   }
-  if (text.size() <= room_) {
+  if (text.size() < kLarge) {
     Write(text);
   } else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     Fail(Reason(errno));
