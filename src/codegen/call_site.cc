@@ -39,8 +39,7 @@ void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TC
 // variable itself: in a case of an outer region, the value the case gives
 // one of its varied names.
 void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
-                      const std::string& indent, TCodeWriter& w,
-                      const TLabelMap* labels = nullptr,
+                      const std::string& indent, TCodeWriter& w, const TLabelMap* labels = nullptr,
                       const std::function<std::string(const std::string&)>& argument = nullptr) {
   WriteProcessingBlock(region, Pripro, context.Reporter, w, labels);
   std::string call = indent + "      call " + region.RoutineName + "(";
@@ -68,7 +67,8 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
     for (const std::shared_ptr<TScValData>& param : *script.Params) {
       const std::string& name = param->Name;
       if (SameText(name, "bp")) {
-        for (const char* value : {"Vexnor_STARTTUNESIZE", "Vexnor_ENDTUNESIZE", "Vexnor_SAMPDIST"}) {
+        for (const char* value :
+             {"Vexnor_STARTTUNESIZE", "Vexnor_ENDTUNESIZE", "Vexnor_SAMPDIST"}) {
           w.Line(p + "  print *, \"" + value + ": \",");
           w.Line(q + "     &      " + value);
         }
@@ -134,8 +134,13 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       copied.Append(record.ExactText());
       lineStart = true;
     } else if (!record.ExactText().empty()) {
-      AppendCommented(record.ExactText(), lineStart, w.Form(), copied.Text());
-      lineStart = record.ExactText().back() == '\n';
+      const std::string_view text = record.ExactText();
+      if (!lineStart && text.find('\n') == std::string_view::npos) {
+        copied.AppendKept(text);  // inside a line: nothing to turn into a comment
+      } else {
+        AppendCommented(text, lineStart, w.Form(), copied.Text());
+      }
+      lineStart = text.back() == '\n';
     }
   }
 }

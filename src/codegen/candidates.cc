@@ -262,8 +262,8 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
   const std::string& arguments = parts.Arguments;
   {
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
-             (arguments.empty() ? "" : ", ") + "iusw1)");
+    w.Folded({"      subroutine ", region.RoutineName, "(", arguments,
+              (arguments.empty() ? "" : ", "), "iusw1)"});
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);
@@ -282,8 +282,8 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
       }
       w.LineF("        case(%d)", k);
       if (unroll) {
-        w.Folded("           call " + region.RoutineName + "_" + std::to_string(k) + "(" +
-                 arguments + ")");
+        w.Folded(
+            {"           call ", region.RoutineName, "_", std::to_string(k), "(", arguments, ")"});
       } else {
         WriteCase(region, context, k, labels, w);
       }
@@ -351,8 +351,8 @@ void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
     state.SetCase(region, k);
     state.ResetLabels(region);
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" +
-             parts.Arguments + ")");
+    w.Folded({"      subroutine ", region.RoutineName, "_", std::to_string(k), "(", parts.Arguments,
+              ")"});
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);

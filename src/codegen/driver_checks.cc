@@ -265,9 +265,9 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
         comparison == TComparison::Near
             ? Agree(test + ".not. (", value, result, "Vexnor_Eps*abs(" + result + ")", ")) then")
             : std::vector<std::string>{test + "(" + value + op + result + ")) then"});
-    w_.Line(in + "  Vexnor_Diff = .true.");
+    w_.Line({in, "  Vexnor_Diff = .true."});
     WriteStatement(w_, in + "  Vexnor_What = \"" + value + "\"");
-    w_.Line(in + "endif");
+    w_.Line({in, "endif"});
     return;
   }
   // The first element that differs: in a one-dimensional array by its
@@ -277,7 +277,7 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
   const bool flat = rank > 1;
   const std::string find = flat ? "Vexnor_At = findloc(reshape(" : "Vexnor_At = findloc(";
   const std::string shape = "[size(" + value + ")]), .true., 1)";
-  w_.Line(in + "if (.not. Vexnor_Diff) then");
+  w_.Line({in, "if (.not. Vexnor_Diff) then"});
   if (comparison == TComparison::Near) {
     WriteStatement(w_, in + "  Vexnor_Tol = Vexnor_Eps*maxval(abs(" + result + "))");
     std::vector<std::string> pieces =
@@ -290,8 +290,8 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
     WriteStatement(w_,
                    in + "  " + find + value + op + result + (flat ? ", " + shape : ", .true., 1)"));
   }
-  w_.Line(in + "  if (Vexnor_At .ne. 0) then");
-  w_.Line(in + "    Vexnor_Diff = .true.");
+  w_.Line({in, "  if (Vexnor_At .ne. 0) then"});
+  w_.Line({in, "    Vexnor_Diff = .true."});
   if (flat) {
     WritePieces(
         w_, in + "    ",
@@ -301,32 +301,32 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
                 {"write (Vexnor_What, '(a, i0, a)')",
                  "\"" + value + "(\", lbound(" + value + ", 1) + Vexnor_At - 1, \")\""});
   }
-  w_.Line(in + "  endif");
-  w_.Line(in + "endif");
+  w_.Line({in, "  endif"});
+  w_.Line({in, "endif"});
 }
 
 // The lowest process that found a difference tells the others what it
 // found; the case is rejected everywhere, and process 0 says so.
 void TDriverChecks::Report(const std::string& in) {
-  w_.Line(in + "Vexnor_From = huge(Vexnor_From)");
-  w_.Line(in + "if (Vexnor_Diff) then");
-  w_.Line(in + "  Vexnor_From = myid");
-  w_.Line(in + "endif");
-  w_.Line(in + "call MPI_ALLREDUCE(Vexnor_From, Vexnor_First, 1,");
+  w_.Line({in, "Vexnor_From = huge(Vexnor_From)"});
+  w_.Line({in, "if (Vexnor_Diff) then"});
+  w_.Line({in, "  Vexnor_From = myid"});
+  w_.Line({in, "endif"});
+  w_.Line({in, "call MPI_ALLREDUCE(Vexnor_From, Vexnor_First, 1,"});
   w_.Line("     &           MPI_INTEGER, MPI_MIN, MPI_COMM_WORLD, ierr)");
-  w_.Line(in + "if (Vexnor_First .ne. huge(Vexnor_First)) then");
-  w_.Line(in + "  Vexnor_Bad(iusw1) = .true.");
-  w_.Line(in + "  call MPI_BCAST(Vexnor_What, 200, MPI_CHARACTER,");
+  w_.Line({in, "if (Vexnor_First .ne. huge(Vexnor_First)) then"});
+  w_.Line({in, "  Vexnor_Bad(iusw1) = .true."});
+  w_.Line({in, "  call MPI_BCAST(Vexnor_What, 200, MPI_CHARACTER,"});
   w_.Line("     &           Vexnor_First, MPI_COMM_WORLD, ierr)");
-  w_.Line(in + "  if (myid .eq. 0) then");
+  w_.Line({in, "  if (myid .eq. 0) then"});
   WritePieces(
       w_, in + "    ",
       {"write (*, '(a, i0, a, i0, 3a, i0, a)')",
        "\"Vexnor_ATexec" + region_.KindName + region_.Name + ": case \", iusw1,",
        "\" differs from case 1 at problem size \", " + size_ + ",",
        "\" in \", trim(Vexnor_What), \" on process \", Vexnor_First,", "\"; it is not chosen\""});
-  w_.Line(in + "  endif");
-  w_.Line(in + "endif");
+  w_.Line({in, "  endif"});
+  w_.Line({in, "endif"});
 }
 
 void TDriverChecks::RepeatHead() {
@@ -346,12 +346,12 @@ void TDriverChecks::RepeatTail() {
 
 void TDriverChecks::KeepTime(const std::string& loop) {
   if (settings_.Table) {
-    w_.Line("          Vexnor_Times(" + loop + ") = t_all");
+    w_.Line({"          Vexnor_Times(", loop, ") = t_all"});
   }
 }
 
 void TDriverChecks::BestCase(const std::string& loop) {
-  w_.Line("          if (" + loop + " .eq. 1) then");
+  w_.Line({"          if (", loop, " .eq. 1) then"});
   w_.Line("            dBestTime1 = huge(dBestTime1)");
   w_.Line("            iBestSw1 = 1");
   w_.Line("          endif");
@@ -390,12 +390,12 @@ void TDriverChecks::TableRows(bool fitting) {
     w_.Line("              Vexnor_Mark = 'rejected'");
     w_.Line("            endif");
   }
-  w_.Line("            write (14, '(i10, i7, es16.6, 2x, a)') " + size_ + ",");
+  w_.Line({"            write (14, '(i10, i7, es16.6, 2x, a)') ", size_, ","});
   w_.Line("     &        F1(Vexnor_K), Vexnor_Times(Vexnor_K), trim(Vexnor_Mark)");
   w_.Line("          enddo");
   if (fitting) {
     w_.Line("          if (.not. any(F1 .eq. iBestSw1)) then");
-    w_.Line("            write (14, '(a, i0, a, i0)') \"# at size \", " + size_ + ",");
+    w_.Line({"            write (14, '(a, i0, a, i0)') \"# at size \", ", size_, ","});
     w_.Line("     &        \", the fit chose case \", iBestSw1");
     w_.Line("          endif");
   }

@@ -19,13 +19,13 @@ void WriteOpenParameterFile(const TTuneRegion& region, int32_t label, TCodeWrite
   w.Line("          if (myid .eq. 0) then");
 
   w.Line("            open(21, status = 'old',");
-  w.Folded("     &         file = 'Vexnor_" + region.KindName + region.Name + "Param.dat',");
+  w.Folded({"     &         file = 'Vexnor_", region.KindName, region.Name, "Param.dat',"});
   w.LineF("     &         action = 'read', pad= 'yes', err =%d)", label + 2);
   w.Line();
 
   w.Line("c           --- Seek object file");
   w.Line("            read(21, *) cbuf");
-  w.Folded("            do while (index(cbuf,'" + region.Name + "') .eq. 0)");
+  w.Folded({"            do while (index(cbuf,'", region.Name, "') .eq. 0)"});
   w.Line("              read(21, *) cbuf");
   w.Line("            enddo");
   w.Line();
@@ -218,7 +218,7 @@ void WriteFittingLookup(const TTuneRegion& region, int32_t label, TCodeWriter& w
 void WriteParamLookup(const TTuneRegion& region, int32_t label, TCodeWriter& w) {
   w.Line();
   w.Line();
-  w.Folded("        if (index(Vexnor_Routine,'" + region.Name + "') .ne. 0) then");
+  w.Folded({"        if (index(Vexnor_Routine,'", region.Name, "') .ne. 0) then"});
   w.Line();
 
   if (region.FitMethod == 0) {

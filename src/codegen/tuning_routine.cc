@@ -357,14 +357,14 @@ class TDriverWriter {
   void Inputs(const std::string& indent, const TLabelMap* setupLabels) {
     if (!dynamic_) {
       for (const char* name : {"N", "NX", "NY", "NZ"}) {
-        w_.Line(indent + name + " = iloop_n");
+        w_.Line({indent, name, " = iloop_n"});
       }
     }
     for (const TDriverInput& input : DriverDefaults(region_)) {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
-      w_.Folded(indent + input.Var->Name + " = " + ValueText(input, size_));
+      w_.Folded({indent, input.Var->Name, " = ", ValueText(input, size_)});
     }
     WriteProcessingBlock(region_, Setup, context_.Reporter, w_, setupLabels);
   }
@@ -457,17 +457,17 @@ class TDriverWriter {
     if (WriteProcessingBlock(region_, Pripro, context_.Reporter, w_)) {
       w_.Line();
     }
-    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t1 = MPI_WTIME()");
+    w_.Line({in, "call MPI_BARRIER(MPI_COMM_WORLD, ierr)"});
+    w_.Line({in, "t1 = MPI_WTIME()"});
     w_.Line();
     w_.Folded(DispatcherCall(in));
     w_.Line();
-    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t2 = MPI_WTIME()");
-    w_.Line(in + "t_all = t2 - t1");
-    w_.Line(in + "call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,");
+    w_.Line({in, "call MPI_BARRIER(MPI_COMM_WORLD, ierr)"});
+    w_.Line({in, "t2 = MPI_WTIME()"});
+    w_.Line({in, "t_all = t2 - t1"});
+    w_.Line({in, "call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,"});
     w_.Line("     &           MPI_MAX, MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t_all = bt");
+    w_.Line({in, "t_all = bt"});
     w_.Line();
     if (WriteProcessingBlock(region_, Postpro, context_.Reporter, w_)) {
       w_.Line();
@@ -546,11 +546,11 @@ class TDriverWriter {
     bool estimated = false;
     std::string expression = RuleExpression(rule, estimated);
     if (estimated) {
-      w_.Folded(indent + "t_all = dble(" + expression + ")");
+      w_.Folded({indent, "t_all = dble(", expression, ")"});
     } else {
-      w_.Folded(indent + "if (" + expression + ") then");
-      w_.Line(indent + "  t_all = 0");
-      w_.Line(indent + "endif");
+      w_.Folded({indent, "if (", expression, ") then"});
+      w_.Line({indent, "  t_all = 0"});
+      w_.Line({indent, "endif"});
     }
   }
 
