@@ -350,20 +350,31 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
       if (record.Script) {
         continue;
       }
+      // Text that is the record's own stays in the list while the copy
+      // is gathered; a renumbered label is text of its own.
+      auto copy = [&copied, &record](std::string_view text) {
+        if (text.data() == record.SrcText.data()) {
+          copied.AppendKept(text);
+        } else {
+          copied.Append(text);
+        }
+      };
       if (record.Kind == EndOfStatement) {
-        copied.Append(record.SrcText);
+        copy(record.SrcText);
         pending = fourBlanks;
       } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
-        copied.Append(record.SrcText);
+        copy(record.SrcText);
         pending.clear();
       } else if (record.Kind == Label) {
         // A label stays in columns 1 to 5; the statement after it moves.
-        copied.Append(map.SourceText(j, relabelled));
+        copy(map.SourceText(j, relabelled));
       } else {
         int32_t value = 0;
         if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
           std::string blank = record.SrcText != record.Text ? " " : "";
           AppendIndented(pending, blank + std::to_string(value), copied.Text());
+        } else if (pending.empty()) {
+          copy(map.SourceText(j, relabelled));  // nothing owed before it
         } else {
           AppendIndented(pending, map.SourceText(j, relabelled), copied.Text());
         }

@@ -32,6 +32,8 @@ struct TStatementShape {
     int32_t Loop = -1;
     std::string Layout;
     bool Bare = false;
+    // A label, or a reference to one, that the copy renumbers.
+    bool Label = false;
   };
   int32_t Last = 0;  // the statement's last record
   std::string Text;

@@ -239,15 +239,23 @@ enum class TLines { AsWritten, Joined };
 
 // What record j reads in the copy, appended to out. A record the copy
 // takes as it stands is appended without a copy of its own.
+// Record j, a label or a reference to one, with the label's number in the
+// copy, appended to out.
+void AppendLabelText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TLines lines,
+                     std::string& out) {
+  const TToken& record = At(region, j);
+  const std::string src =
+      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
+  int32_t label = LeadingInt(record.Text);
+  int32_t renamed = LabelInCopy(state, label);
+  out += renamed == label ? src : RelabelledText(record, src, renamed);
+}
+
 void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
                       const std::unordered_set<int32_t>& labels, TLines lines, std::string& out) {
   const TToken& record = At(region, j);
   if (!labels.empty() && labels.count(j) != 0) {
-    const std::string src =
-        lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
-    int32_t label = LeadingInt(record.Text);
-    int32_t renamed = LabelInCopy(state, label);
-    out += renamed == label ? src : RelabelledText(record, src, renamed);
+    AppendLabelText(region, state, j, lines, out);
     return;
   }
   const TValData* var = copy.Outer == 0 ? nullptr : record.Var;
@@ -369,10 +377,15 @@ TStatementShape::THole HoleOf(const TTuneRegion& region, const TUnrollState& sta
 
 // The text of the hole in the copy, appended to out.
 void AppendHoleText(const TTuneRegion& region, const TUnrollState& state,
-                    const TStatementShape::THole& hole, TCopy copy, std::string& out) {
+                    const TStatementShape::THole& hole, TCopy copy, TLines lines,
+                    std::string& out) {
   static const std::unordered_set<int32_t> kNoLabels;
+  if (hole.Label) {
+    AppendLabelText(region, state, hole.Record, lines, out);
+    return;
+  }
   if (hole.Loop < 0) {
-    AppendRecordText(region, state, hole.Record, copy, kNoLabels, TLines::Joined, out);
+    AppendRecordText(region, state, hole.Record, copy, kNoLabels, lines, out);
     return;
   }
   // As AppendIndexText writes it.
@@ -399,21 +412,31 @@ void AppendHoleText(const TTuneRegion& region, const TUnrollState& state,
 // [skipFrom, skipTo), which depend on i alone.
 const TStatementShape& ShapeOf(const TTuneRegion& region, TUnrollState& state, int32_t i,
                                bool joined, int32_t skipFrom, int32_t skipTo) {
-  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 2) | (joined ? 2u : 0u) |
-                       (skipFrom >= 0 ? 1u : 0u);
+  // Whether labels are renumbered: the records that define or name a
+  // label are then holes too.
+  const bool relabels = !state.LabelScopes.empty();
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 3) |
+                       (relabels ? 4u : 0u) | (joined ? 2u : 0u) | (skipFrom >= 0 ? 1u : 0u);
   auto [found, added] = state.Shapes.try_emplace(key);
   TStatementShape& shape = found->second;
   if (!added) {
     return shape;
   }
   shape.Last = LastOf(region, i);
+  const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, shape.Last);
   const int32_t stop =
       joined && KindAt(region, shape.Last) == EndOfStatement ? shape.Last : shape.Last + 1;
   for (int32_t j = i; j < stop; ++j) {
     if ((j >= skipFrom && j < skipTo) || (joined && IsComment(KindAt(region, j)))) {
       continue;
     }
-    if (joined && MayVary(state, At(region, j).Var)) {
+    if (!labels.empty() && labels.count(j) != 0) {
+      TStatementShape::THole hole;
+      hole.Record = j;
+      hole.At = shape.Text.size();
+      hole.Label = true;
+      shape.Holes.push_back(std::move(hole));
+    } else if (joined && MayVary(state, At(region, j).Var)) {
       shape.Holes.push_back(HoleOf(region, state, j, shape.Text.size()));
     } else if (joined) {
       AppendJoinedText(region, state, j, shape.Text);
@@ -426,11 +449,11 @@ const TStatementShape& ShapeOf(const TTuneRegion& region, TUnrollState& state, i
 
 // The statement of the shape as the copy reads it, into text.
 void ShapedText(const TTuneRegion& region, const TUnrollState& state, const TStatementShape& shape,
-                TCopy copy, std::string& text) {
+                TCopy copy, TLines lines, std::string& text) {
   size_t at = 0;
   for (const TStatementShape::THole& hole : shape.Holes) {
     text.append(shape.Text, at, hole.At - at);
-    AppendHoleText(region, state, hole, copy, text);
+    AppendHoleText(region, state, hole, copy, lines, text);
     at = hole.At;
   }
   text.append(shape.Text, at, std::string::npos);
@@ -440,23 +463,13 @@ void ShapedText(const TTuneRegion& region, const TUnrollState& state, const TSta
 int32_t WriteRecords(const TTuneRegion& region, TUnrollState& state, TCodeWriter& w, int32_t i,
                      TCopy copy, int32_t skipFrom = -1, int32_t skipTo = -1) {
   const TLines lines = copy.Outer == 0 ? TLines::AsWritten : TLines::Joined;
-  int32_t last = 0;
+  // The statement's shape is the same for every copy and every candidate.
+  const TStatementShape& shape =
+      ShapeOf(region, state, i, lines == TLines::Joined, skipFrom, skipTo);
+  const int32_t last = shape.Last;
   std::string& text = state.Statement;
   text.clear();
-  if (state.LabelScopes.empty()) {
-    // No label is renumbered: the statement's shape is the same for every
-    // copy and every candidate.
-    const TStatementShape& shape =
-        ShapeOf(region, state, i, lines == TLines::Joined, skipFrom, skipTo);
-    last = shape.Last;
-    ShapedText(region, state, shape, copy, text);
-  } else {
-    last = LastOf(region, i);
-    const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, last);
-    const int32_t stop =
-        copy.Outer != 0 && KindAt(region, last) == EndOfStatement ? last : last + 1;
-    text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo, lines);
-  }
+  ShapedText(region, state, shape, copy, lines, text);
   // A label stays in columns 1 to 5.
   if (KindAt(region, i) != Label && !state.IndentPrefix.empty() && !text.empty() &&
       text[0] == ' ') {
