@@ -14,6 +14,7 @@ void TUnrollState::PrepareNames(const TTuneRegion& region) {
   UnrollCount = region.VariedCount;
   Shapes.clear();
   StatementLoops.clear();
+  LineIndents.clear();
   for (int32_t u = 0; u < region.VariedCount && u < kMaxVaried; ++u) {
     size_t i = static_cast<size_t>(u);
     const TToken* doToken = region.DoToken[i];

@@ -133,6 +133,8 @@ struct TUnrollState {
   // The expanded loops each statement depends on, by its first record,
   // before ActiveMask is applied.
   std::unordered_map<int32_t, uint32_t> StatementLoops;
+  // The columns before each unrolled DO statement, by its record.
+  std::unordered_map<int32_t, std::string> LineIndents;
   // The text of the statement being written.
   std::string Statement;
 

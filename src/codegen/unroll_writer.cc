@@ -62,14 +62,22 @@ std::string Indented(const TUnrollState& state, std::string text) {
   return text;
 }
 
-// The columns before the DO statement, for the lines written around it.
-std::string LineIndent(const TTuneRegion& region, int32_t doIndex) {
+// The columns before the DO statement, for the lines written around it;
+// worked out once per loop.
+const std::string& LineIndent(const TTuneRegion& region, TUnrollState& state, int32_t doIndex) {
+  auto [found, added] = state.LineIndents.try_emplace(doIndex);
+  std::string& indent = found->second;
+  if (!added) {
+    return indent;
+  }
   if (StatementStart(*region.TokenList, doIndex) != doIndex) {
-    return "      ";
+    indent = "      ";
+    return indent;
   }
   std::string lead = LeadingText(At(region, doIndex).SrcText, "");
   size_t end = lead.rfind('\n');
-  return end == std::string::npos ? lead : lead.substr(end + 1);
+  indent = end == std::string::npos ? lead : lead.substr(end + 1);
+  return indent;
 }
 
 int32_t LabelInCopy(const TUnrollState& state, int32_t label) {
@@ -670,7 +678,7 @@ int32_t WriteLoopEnd(const TTuneRegion& region, TUnrollState& state, TCodeWriter
   if (span.EndsWithEndDo) {
     return WriteRecords(region, state, w, span.EndStart, copy);
   }
-  w.Folded(Indented(state, LineIndent(region, span.Do) + "enddo"));
+  w.Folded(Indented(state, LineIndent(region, state, span.Do) + "enddo"));
   return span.EndStop;
 }
 
@@ -873,7 +881,7 @@ int32_t WriteBlockBody(const TTuneRegion& region, TUnrollState& state, TCodeWrit
 // iterations the blocks left, inside IF (il .ne. 0) THEN ... ENDIF.
 int32_t WriteRemainder(const TTuneRegion& region, TUnrollState& state, TCodeWriter& w,
                        const TLoopSpan& span, size_t k, TCopy copy) {
-  const std::string indent = LineIndent(region, span.Do);
+  const std::string& indent = LineIndent(region, state, span.Do);
   w.Folded({indent, state.RemainderName[k], " = modulo(",
             RemainderCount(region, state, k, state.Depth[k], copy), ")"});
   w.Folded({indent, "if (", state.RemainderName[k], " .ne. 0) then"});
@@ -906,7 +914,7 @@ int32_t WriteExpandedLoop(const TTuneRegion& region, TUnrollState& state, TCodeW
   }
   state.UnrollLevel = level;
   state.ActiveMask = active;
-  const std::string indent = LineIndent(region, span.Do);
+  const std::string& indent = LineIndent(region, state, span.Do);
   std::string step = "+" + depth;
   if (region.StepBegin[k] >= 0) {
     step += "*(" + StepText(region, state, level, copy) + ")";
