@@ -45,13 +45,22 @@ void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
   std::string call = indent + "      call " + region.RoutineName + "(";
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
-      call += (argument ? argument(var.Var->Name) : var.Var->Name) + ",";
+      if (argument) {
+        call += argument(var.Var->Name);
+      } else {
+        call += var.Var->Name;
+      }
+      call += ",";
       for (const std::string& bound : BoundArguments(region, *var.Var)) {
-        call += bound + ",";
+        call += bound;
+        call += ",";
       }
     }
   }
-  w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");
+  call += "iusw1_";
+  call += region.Name;
+  call += ")";
+  w.FoldedWithEnd(call);
   WriteProcessingBlock(region, Postpro, context.Reporter, w, labels);
 }
 

@@ -1,6 +1,7 @@
 // Dispatchers and unroll candidates.
 #include "codegen/candidates.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -37,7 +38,8 @@ std::string ArgumentList(const TTuneRegion& region) {
     }
     list += entry.Var->Name;
     for (const std::string& bound : BoundDummies(region, *entry.Var)) {
-      list += ", " + bound;
+      list += ", ";
+      list += bound;
     }
   }
   return list;
@@ -99,7 +101,9 @@ std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
     } else {
       line += ",";
     }
-    line += " " + var.Name + DimensionText(region, var);
+    line += ' ';
+    line += var.Name;
+    line += DimensionText(region, var);
   }
   if (!line.empty()) {
     statements.push_back(line);
@@ -130,7 +134,7 @@ void WriteLocalsLine(const std::string& line, const std::string& type, TCodeWrit
 // the dispatcher of a select region and in every unroll candidate. A
 // temporary that takes a value of an expanded loop index is declared once
 // per copy the candidate needs, four names to a line.
-void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state, TCodeWriter& w) {
+void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState* state, TCodeWriter& w) {
   std::string line;
   std::string type;
   int32_t start = -1;
@@ -163,8 +167,8 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
       line += ",";
     }
     const std::string dims = DimensionText(region, var);
-    uint32_t mask = state.CopyMask(var);
-    int32_t copies = mask == 0 ? 1 : DepthProduct(state, mask);
+    uint32_t mask = state != nullptr ? state->CopyMask(var) : 0;
+    int32_t copies = mask == 0 ? 1 : DepthProduct(*state, mask);
     for (int32_t h = 1; h <= copies; ++h) {
       if (h == 1) {
         line += " " + var.Name;
@@ -256,8 +260,12 @@ void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
 
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
   const bool unroll = region.RegionType == RegionType::Unroll;
-  TUnrollState state = unroll ? TUnrollState(region) : TUnrollState();
-  state.Form = context.SourceForm;
+  // Only the candidates of an unroll region have copies of variables.
+  std::optional<TUnrollState> state;
+  if (unroll) {
+    state.emplace(region);
+    state->Form = context.SourceForm;
+  }
   const TRoutineParts parts(region);
   const std::string& arguments = parts.Arguments;
   {
@@ -268,7 +276,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);
     if (!unroll) {
-      WriteLocalDeclarations(region, state, w);
+      WriteLocalDeclarations(region, nullptr, w);
       WriteFolded(parts.Procedures, w);
     }
     WriteSharedInclude(region, w);
@@ -297,7 +305,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     ReportOutsideLabels(region, context,
                         TLabelMap(*region.TokenList, {{region.StartIndex, region.EndIndex}}),
                         labels);
-    WriteCandidateRoutines(region, state, context, parts, w);
+    WriteCandidateRoutines(region, *state, context, parts, w);
   }
 }
 
@@ -356,7 +364,7 @@ void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);
-    WriteLocalDeclarations(region, state, w);
+    WriteLocalDeclarations(region, &state, w);
     WriteCopyDeclarations(region, state, w);
     WriteFolded(parts.Procedures, w);
     WriteSharedInclude(region, w);

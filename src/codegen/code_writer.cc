@@ -256,6 +256,11 @@ void TCodeWriter::FoldedWithEnd(std::string_view statement) {
     Folded(statement);
     return;
   }
+  if (statement.size() + kLineEnd.size() < kLastColumn &&
+      statement.find('\n') == std::string_view::npos) {
+    Line(statement);  // FoldLine leaves it and its line end as they are
+    return;
+  }
   std::string text(statement);
   text.append(kLineEnd);
   Emit(FoldLine(text), TOrigin::Generated);

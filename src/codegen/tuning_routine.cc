@@ -489,12 +489,15 @@ class TDriverWriter {
       }
       const std::string& name = entry.Var->Name;
       const bool sizeName = dynamic_ && IsSizeName(name) && !SameText(name, "N");
-      call += (sizeName ? std::string("N") : name) + ", ";
+      call += sizeName ? "N" : std::string_view(name);
+      call += ", ";
       for (const std::string& bound : BoundArguments(region_, *entry.Var, size_)) {
-        call += bound + ", ";
+        call += bound;
+        call += ", ";
       }
     }
-    return call + "iusw1)";
+    call += "iusw1)";
+    return call;
   }
 
   // Process 0 rewrites the progress file after each further second of
