@@ -28,9 +28,9 @@ std::string TrimRight(std::string_view text) {
 }
 
 void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TCodeWriter& w) {
-  w.FoldedWithEnd(indent + "      call Vexnor_SetParm(" +
-                  std::to_string(TuneKindNumber(region.TuneKind)) + ",'" + region.Name + "'," +
-                  "N" + ", iusw1_" + region.Name + ")");
+  w.FoldedWithEnd({indent, "      call Vexnor_SetParm(",
+                   std::to_string(TuneKindNumber(region.TuneKind)), ",'", region.Name, "',", "N",
+                   ", iusw1_", region.Name, ")"});
 }
 
 // The pre-processing block, the call of the dispatcher and the

@@ -236,7 +236,7 @@ void TCodeWriter::LineF(const char* format, ...) {
 
 void TCodeWriter::Folded(std::string_view statement) {
   if (statement.size() < kLastColumn && statement.find('\n') == std::string_view::npos) {
-    Line(statement);  // FoldLine leaves it as it is
+    ShortLine(statement);  // FoldLine leaves it as it is
     return;
   }
   Emit(FoldLine(std::string(statement)), TOrigin::Generated);
@@ -258,7 +258,7 @@ void TCodeWriter::FoldedWithEnd(std::string_view statement) {
   }
   if (statement.size() + kLineEnd.size() < kLastColumn &&
       statement.find('\n') == std::string_view::npos) {
-    Line(statement);  // FoldLine leaves it and its line end as they are
+    ShortLine(statement);  // FoldLine leaves it and its line end as they are
     return;
   }
   std::string text(statement);
@@ -289,7 +289,7 @@ void TCodeWriter::FoldedSource(std::string_view text) {
 void TCodeWriter::FoldedSourceLine(std::string_view text) {
   if (form_ == TSourceForm::Fixed && text.size() < kLastColumn &&
       text.find('\n') == std::string_view::npos) {
-    Line(text);  // no line to fold or to fit
+    ShortLine(text);  // no line to fold or to fit
     return;
   }
   FoldedSource(text);

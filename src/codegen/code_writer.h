@@ -157,6 +157,9 @@ class TCodeWriter {
   // an empty continuation line, which fixed-form compilers accept (free
   // form does not, and gets no such line).
   void FoldedWithEnd(std::string_view statement);
+  void FoldedWithEnd(std::initializer_list<std::string_view> pieces) {
+    FoldedWithEnd(Joined(pieces));
+  }
   // A statement copied from the source, with the line ends it has there:
   // folded as one text when it is one line, else line by line
   // (FoldSourceStatement; in free form each line fitted to column 132).
@@ -178,6 +181,14 @@ class TCodeWriter {
   // Who wrote a line: a generator in fixed form, or the user's source.
   enum class TOrigin { Generated, Source };
 
+  // Line for a text known to fit within column 72 without a line end.
+  void ShortLine(std::string_view text) {
+    if (form_ == TSourceForm::Fixed && pendingLine_.empty()) {
+      sink_.AppendLine(text);
+      return;
+    }
+    LineToFit(text);
+  }
   // The pieces joined in pieces_, valid until the next call.
   std::string_view Joined(std::initializer_list<std::string_view> pieces);
   void LineToFit(std::string_view text);

@@ -88,8 +88,8 @@ void WriteReadBestCase(const TTuneRegion& region, int32_t label, TCodeWriter& w)
                  "                 ", w);
 
   w.Line("c             ---- find space");
-  w.Folded("              i = index(cbuf, '" + region.Name + "_I')+" +
-           std::to_string(region.Name.size() + 2));
+  w.Folded({"              i = index(cbuf, '", region.Name, "_I')+",
+            std::to_string(region.Name.size() + 2)});
   WriteSkipBlanks(w);
 
   WriteStoreDigits("ibsw", w);
