@@ -288,7 +288,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
       if (StopsAt(context, k, region.CaseCount)) {
         return;
       }
-      w.LineF("        case(%d)", k);
+      w.Line({"        case(", std::to_string(k), ")"});
       if (unroll) {
         w.Folded(
             {"           call ", region.RoutineName, "_", std::to_string(k), "(", arguments, ")"});

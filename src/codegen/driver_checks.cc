@@ -137,7 +137,7 @@ void TDriverChecks::StateDeclarations() {
 
 void TDriverChecks::WorkingVariables(bool fitting) {
   if (settings_.Table) {
-    w_.LineF("      real*8  Vexnor_Times(%d)", measured_);
+    w_.Line({"      real*8  Vexnor_Times(", std::to_string(measured_), ")"});
     w_.Line("      character*8 Vexnor_Mark");
     w_.Line("      integer Vexnor_K");
   }
@@ -146,7 +146,7 @@ void TDriverChecks::WorkingVariables(bool fitting) {
     w_.Line("      real*8  Vexnor_Min");
   }
   if (settings_.Verify) {
-    w_.LineF("      logical Vexnor_Bad(%d)", std::max(1, region_.CaseCount));
+    w_.Line({"      logical Vexnor_Bad(", std::to_string(std::max(1, region_.CaseCount)), ")"});
     w_.Line("      logical Vexnor_Diff");
     w_.Line("      character*200 Vexnor_What");
     w_.Line("      integer Vexnor_At");
@@ -155,7 +155,7 @@ void TDriverChecks::WorkingVariables(bool fitting) {
       w_.Line("      integer Vexnor_Best");
     }
     w_.Line("      real*8  Vexnor_Eps, Vexnor_Tol");
-    w_.LineF("      parameter ( Vexnor_Eps = 1.0d-%d )", settings_.Digits);
+    w_.Line({"      parameter ( Vexnor_Eps = 1.0d-", std::to_string(settings_.Digits), " )"});
   }
 }
 
@@ -164,18 +164,18 @@ void TDriverChecks::OpenTable() {
     return;
   }
   w_.Line("        open(14, status = 'replace',");
-  w_.FoldedF("     &     file = 'Vexnor_%s%sTimes.dat',", region_.KindName.c_str(),
-             region_.Name.c_str());
+  w_.Folded({"     &     file = 'Vexnor_", region_.KindName, region_.Name, "Times.dat',"});
   w_.Line("     &     action = 'write', pad= 'yes')");
   WriteStatement(
       w_, "        write (14, '(a)') \"# " + region_.KindName + " region " + region_.Name + "\"");
   w_.Line("        write (14, '(a)') \"# seconds: the largest over the processes\"");
   if (settings_.Repeat > 1) {
-    w_.LineF("        write (14, '(a)') \"# each the least of %d timed runs\"", settings_.Repeat);
+    w_.Line({"        write (14, '(a)') \"# each the least of ", std::to_string(settings_.Repeat),
+             " timed runs\""});
   }
   if (settings_.Verify) {
-    w_.LineF("        write (14, '(a)') \"# cases checked against case 1 to %d digits\"",
-             settings_.Digits);
+    w_.Line({"        write (14, '(a)') \"# cases checked against case 1 to ",
+             std::to_string(settings_.Digits), " digits\""});
   }
   w_.Line("        write (14, '(a)') \"#     size   case         seconds  mark\"");
 }
@@ -219,7 +219,7 @@ void TDriverChecks::StartVerification() {
 // Step 0 runs case 1 for reference; step k the k-th measured case, unless
 // it is case 1 or rejected already at a smaller size.
 void TDriverChecks::VerifiedCaseHead() {
-  w_.LineF("        do Vexnor_Case = 0, %d", measured_);
+  w_.Line({"        do Vexnor_Case = 0, ", std::to_string(measured_)});
   w_.Line("          if (Vexnor_Case .eq. 0) then");
   w_.Line("            iusw1 = 1");
   w_.Line("          else");
@@ -330,9 +330,10 @@ void TDriverChecks::Report(const std::string& in) {
 }
 
 void TDriverChecks::RepeatHead() {
-  w_.LineF("c         ---- one untimed run, then the least time of %d runs", settings_.Repeat);
+  w_.Line({"c         ---- one untimed run, then the least time of ",
+           std::to_string(settings_.Repeat), " runs"});
   w_.Line("          Vexnor_Min = huge(Vexnor_Min)");
-  w_.LineF("          do Vexnor_Rep = 0, %d", settings_.Repeat);
+  w_.Line({"          do Vexnor_Rep = 0, ", std::to_string(settings_.Repeat)});
 }
 
 void TDriverChecks::RepeatTail() {
@@ -365,7 +366,8 @@ void TDriverChecks::BestCase(const std::string& loop) {
 void TDriverChecks::BeforeFittedChoice() { w_.Line("        Vexnor_Best = iBestSw1"); }
 
 void TDriverChecks::AfterFittedChoice() {
-  w_.LineF("        if (iBestSw1 .ge. 1 .and. iBestSw1 .le. %d) then", region_.CaseCount);
+  w_.Line({"        if (iBestSw1 .ge. 1 .and. iBestSw1 .le. ", std::to_string(region_.CaseCount),
+           ") then"});
   w_.Line("          if (Vexnor_Bad(iBestSw1)) then");
   w_.Line("            iBestSw1 = Vexnor_Best");
   w_.Line("          endif");
@@ -380,7 +382,7 @@ void TDriverChecks::TableRows(bool fitting) {
   if (!settings_.Table) {
     return;
   }
-  w_.LineF("          do Vexnor_K = 1, %d", measured_);
+  w_.Line({"          do Vexnor_K = 1, ", std::to_string(measured_)});
   w_.Line("            Vexnor_Mark = '-'");
   w_.Line("            if (F1(Vexnor_K) .eq. iBestSw1) then");
   w_.Line("              Vexnor_Mark = 'chosen'");
