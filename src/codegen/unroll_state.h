@@ -140,6 +140,8 @@ struct TUnrollState {
 
  private:
   mutable std::unordered_map<const TValData*, std::vector<std::string>> copyNames_;
+  // The labels of the region, reserved once (ResetLabels).
+  std::unique_ptr<TLabelSource> regionLabels_;
 };
 
 // base + suffix, with "_" appended while a variable of the region has that
