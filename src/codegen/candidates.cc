@@ -26,10 +26,13 @@ std::string DimensionText(const TTuneRegion& region, const TValData& var) {
 }
 
 // The argument names joined by ", ": an array of open shape is followed by
-// the dummies of its bounds.
-std::string ArgumentList(const TTuneRegion& region) {
+// the dummies of its bounds. open tells, per region variable, whether it
+// is such an array.
+std::string ArgumentList(const TTuneRegion& region, std::vector<bool>& open) {
   std::string list;
-  for (const TRegionVar& entry : region.RegionVars) {
+  open.assign(region.RegionVars.size(), false);
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    const TRegionVar& entry = region.RegionVars[k];
     if (!entry.Passed) {
       continue;
     }
@@ -40,6 +43,7 @@ std::string ArgumentList(const TTuneRegion& region) {
     for (const std::string& bound : BoundDummies(region, *entry.Var)) {
       list += ", ";
       list += bound;
+      open[k] = true;
     }
   }
   return list;
@@ -68,17 +72,19 @@ bool IsVariedName(const TTuneRegion& region, const std::string& name) {
 // Declarations of the passed variables, each a statement to be written
 // folded: variables of one type statement that follow each other share a
 // statement. The same for the dispatcher and every candidate of a region.
-std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
+std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region,
+                                              const std::vector<bool>& open) {
   std::vector<std::string> statements;
   std::string line;
   int32_t start = -1;
   bool started = false;
-  for (const TRegionVar& entry : region.RegionVars) {
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    const TRegionVar& entry = region.RegionVars[k];
     if (!entry.Passed) {
       continue;
     }
     const TValData& var = *entry.Var;
-    if (!OpenDimensions(region, var).empty()) {
+    if (k < open.size() && open[k]) {
       if (!line.empty()) {
         statements.push_back(line);
       }
@@ -214,13 +220,14 @@ std::vector<std::string> ProcedureDeclarations(const TTuneRegion& region) {
 // argument list and the declarations of the passed variables and of the
 // procedures, each a statement to be written folded.
 struct TRoutineParts {
-  explicit TRoutineParts(const TTuneRegion& region)
-      : Arguments(ArgumentList(region)),
-        Declarations(ArgumentDeclarations(region)),
-        Procedures(ProcedureDeclarations(region)) {}
+  explicit TRoutineParts(const TTuneRegion& region) : Procedures(ProcedureDeclarations(region)) {
+    std::vector<bool> open;
+    Arguments = ArgumentList(region, open);
+    Declarations = ArgumentDeclarations(region, open);
+  }
 
-  const std::string Arguments;
-  const std::vector<std::string> Declarations;
+  std::string Arguments;
+  std::vector<std::string> Declarations;
   const std::vector<std::string> Procedures;
 };
 

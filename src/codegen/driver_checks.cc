@@ -83,9 +83,10 @@ void WritePieces(TCodeWriter& w, const std::string& indent,
 }  // namespace
 
 void WriteStatement(TCodeWriter& w, const std::string& statement) {
-  w.Line(statement.substr(0, 72));
-  for (size_t at = 72; at < statement.size(); at += 66) {
-    w.Line("     &" + statement.substr(at, 66));
+  const std::string_view text = statement;
+  w.Line(text.substr(0, 72));
+  for (size_t at = 72; at < text.size(); at += 66) {
+    w.Line({"     &", text.substr(at, 66)});
   }
 }
 
