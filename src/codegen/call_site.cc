@@ -28,9 +28,9 @@ std::string TrimRight(std::string_view text) {
 }
 
 void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TCodeWriter& w) {
-  w.FoldedWithEnd(indent + "      call Vexnor_SetParm(" +
-                  std::to_string(TuneKindNumber(region.TuneKind)) + ",'" + region.Name + "'," +
-                  "N" + ", iusw1_" + region.Name + ")");
+  w.FoldedWithEnd({indent, "      call Vexnor_SetParm(",
+                   std::to_string(TuneKindNumber(region.TuneKind)), ",'", region.Name, "',", "N",
+                   ", iusw1_", region.Name, ")"});
 }
 
 // The pre-processing block, the call of the dispatcher and the
@@ -39,20 +39,28 @@ void WriteParameterCall(const TTuneRegion& region, const std::string& indent, TC
 // variable itself: in a case of an outer region, the value the case gives
 // one of its varied names.
 void WriteVariantCall(const TTuneRegion& region, const TGenContext& context,
-                      const std::string& indent, TCodeWriter& w,
-                      const TLabelMap* labels = nullptr,
+                      const std::string& indent, TCodeWriter& w, const TLabelMap* labels = nullptr,
                       const std::function<std::string(const std::string&)>& argument = nullptr) {
   WriteProcessingBlock(region, Pripro, context.Reporter, w, labels);
   std::string call = indent + "      call " + region.RoutineName + "(";
   for (const TRegionVar& var : region.RegionVars) {
     if (var.Passed) {
-      call += (argument ? argument(var.Var->Name) : var.Var->Name) + ",";
+      if (argument) {
+        call += argument(var.Var->Name);
+      } else {
+        call += var.Var->Name;
+      }
+      call += ",";
       for (const std::string& bound : BoundArguments(region, *var.Var)) {
-        call += bound + ",";
+        call += bound;
+        call += ",";
       }
     }
   }
-  w.FoldedWithEnd(call + "iusw1_" + region.Name + ")");
+  call += "iusw1_";
+  call += region.Name;
+  call += ")";
+  w.FoldedWithEnd(call);
   WriteProcessingBlock(region, Postpro, context.Reporter, w, labels);
 }
 
@@ -68,7 +76,8 @@ void WriteDebugBlock(const TTuneRegion& region, const TGenContext& context,
     for (const std::shared_ptr<TScValData>& param : *script.Params) {
       const std::string& name = param->Name;
       if (SameText(name, "bp")) {
-        for (const char* value : {"Vexnor_STARTTUNESIZE", "Vexnor_ENDTUNESIZE", "Vexnor_SAMPDIST"}) {
+        for (const char* value :
+             {"Vexnor_STARTTUNESIZE", "Vexnor_ENDTUNESIZE", "Vexnor_SAMPDIST"}) {
           w.Line(p + "  print *, \"" + value + ": \",");
           w.Line(q + "     &      " + value);
         }
@@ -134,8 +143,13 @@ void WriteCommentedCopy(const TTuneRegion& region, const TGenContext& context,
       copied.Append(record.ExactText());
       lineStart = true;
     } else if (!record.ExactText().empty()) {
-      AppendCommented(record.ExactText(), lineStart, w.Form(), copied.Text());
-      lineStart = record.ExactText().back() == '\n';
+      const std::string_view text = record.ExactText();
+      if (!lineStart && text.find('\n') == std::string_view::npos) {
+        copied.AppendKept(text);  // inside a line: nothing to turn into a comment
+      } else {
+        AppendCommented(text, lineStart, w.Form(), copied.Text());
+      }
+      lineStart = text.back() == '\n';
     }
   }
 }
@@ -345,20 +359,31 @@ void WriteCase(const TTuneRegion& region, const TGenContext& context, int32_t k,
       if (record.Script) {
         continue;
       }
+      // Text that is the record's own stays in the list while the copy
+      // is gathered; a renumbered label is text of its own.
+      auto copy = [&copied, &record](std::string_view text) {
+        if (text.data() == record.SrcText.data()) {
+          copied.AppendKept(text);
+        } else {
+          copied.Append(text);
+        }
+      };
       if (record.Kind == EndOfStatement) {
-        copied.Append(record.SrcText);
+        copy(record.SrcText);
         pending = fourBlanks;
       } else if (record.Kind == BangComment || record.Kind == ColumnComment) {
-        copied.Append(record.SrcText);
+        copy(record.SrcText);
         pending.clear();
       } else if (record.Kind == Label) {
         // A label stays in columns 1 to 5; the statement after it moves.
-        copied.Append(map.SourceText(j, relabelled));
+        copy(map.SourceText(j, relabelled));
       } else {
         int32_t value = 0;
         if (record.Kind == Word && VariedValue(parameters, record.Text, v, value)) {
           std::string blank = record.SrcText != record.Text ? " " : "";
           AppendIndented(pending, blank + std::to_string(value), copied.Text());
+        } else if (pending.empty()) {
+          copy(map.SourceText(j, relabelled));  // nothing owed before it
         } else {
           AppendIndented(pending, map.SourceText(j, relabelled), copied.Text());
         }

@@ -1,6 +1,7 @@
 // Dispatchers and unroll candidates.
 #include "codegen/candidates.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -25,10 +26,13 @@ std::string DimensionText(const TTuneRegion& region, const TValData& var) {
 }
 
 // The argument names joined by ", ": an array of open shape is followed by
-// the dummies of its bounds.
-std::string ArgumentList(const TTuneRegion& region) {
+// the dummies of its bounds. open tells, per region variable, whether it
+// is such an array.
+std::string ArgumentList(const TTuneRegion& region, std::vector<bool>& open) {
   std::string list;
-  for (const TRegionVar& entry : region.RegionVars) {
+  open.assign(region.RegionVars.size(), false);
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    const TRegionVar& entry = region.RegionVars[k];
     if (!entry.Passed) {
       continue;
     }
@@ -37,7 +41,9 @@ std::string ArgumentList(const TTuneRegion& region) {
     }
     list += entry.Var->Name;
     for (const std::string& bound : BoundDummies(region, *entry.Var)) {
-      list += ", " + bound;
+      list += ", ";
+      list += bound;
+      open[k] = true;
     }
   }
   return list;
@@ -66,17 +72,19 @@ bool IsVariedName(const TTuneRegion& region, const std::string& name) {
 // Declarations of the passed variables, each a statement to be written
 // folded: variables of one type statement that follow each other share a
 // statement. The same for the dispatcher and every candidate of a region.
-std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
+std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region,
+                                              const std::vector<bool>& open) {
   std::vector<std::string> statements;
   std::string line;
   int32_t start = -1;
   bool started = false;
-  for (const TRegionVar& entry : region.RegionVars) {
+  for (size_t k = 0; k < region.RegionVars.size(); ++k) {
+    const TRegionVar& entry = region.RegionVars[k];
     if (!entry.Passed) {
       continue;
     }
     const TValData& var = *entry.Var;
-    if (!OpenDimensions(region, var).empty()) {
+    if (k < open.size() && open[k]) {
       if (!line.empty()) {
         statements.push_back(line);
       }
@@ -99,7 +107,9 @@ std::vector<std::string> ArgumentDeclarations(const TTuneRegion& region) {
     } else {
       line += ",";
     }
-    line += " " + var.Name + DimensionText(region, var);
+    line += ' ';
+    line += var.Name;
+    line += DimensionText(region, var);
   }
   if (!line.empty()) {
     statements.push_back(line);
@@ -130,7 +140,7 @@ void WriteLocalsLine(const std::string& line, const std::string& type, TCodeWrit
 // the dispatcher of a select region and in every unroll candidate. A
 // temporary that takes a value of an expanded loop index is declared once
 // per copy the candidate needs, four names to a line.
-void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state, TCodeWriter& w) {
+void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState* state, TCodeWriter& w) {
   std::string line;
   std::string type;
   int32_t start = -1;
@@ -163,8 +173,8 @@ void WriteLocalDeclarations(const TTuneRegion& region, const TUnrollState& state
       line += ",";
     }
     const std::string dims = DimensionText(region, var);
-    uint32_t mask = state.CopyMask(var);
-    int32_t copies = mask == 0 ? 1 : DepthProduct(state, mask);
+    uint32_t mask = state != nullptr ? state->CopyMask(var) : 0;
+    int32_t copies = mask == 0 ? 1 : DepthProduct(*state, mask);
     for (int32_t h = 1; h <= copies; ++h) {
       if (h == 1) {
         line += " " + var.Name;
@@ -210,13 +220,14 @@ std::vector<std::string> ProcedureDeclarations(const TTuneRegion& region) {
 // argument list and the declarations of the passed variables and of the
 // procedures, each a statement to be written folded.
 struct TRoutineParts {
-  explicit TRoutineParts(const TTuneRegion& region)
-      : Arguments(ArgumentList(region)),
-        Declarations(ArgumentDeclarations(region)),
-        Procedures(ProcedureDeclarations(region)) {}
+  explicit TRoutineParts(const TTuneRegion& region) : Procedures(ProcedureDeclarations(region)) {
+    std::vector<bool> open;
+    Arguments = ArgumentList(region, open);
+    Declarations = ArgumentDeclarations(region, open);
+  }
 
-  const std::string Arguments;
-  const std::vector<std::string> Declarations;
+  std::string Arguments;
+  std::vector<std::string> Declarations;
   const std::vector<std::string> Procedures;
 };
 
@@ -256,19 +267,23 @@ void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
 
 void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCodeWriter& w) {
   const bool unroll = region.RegionType == RegionType::Unroll;
-  TUnrollState state = unroll ? TUnrollState(region) : TUnrollState();
-  state.Form = context.SourceForm;
+  // Only the candidates of an unroll region have copies of variables.
+  std::optional<TUnrollState> state;
+  if (unroll) {
+    state.emplace(region);
+    state->Form = context.SourceForm;
+  }
   const TRoutineParts parts(region);
   const std::string& arguments = parts.Arguments;
   {
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "(" + arguments +
-             (arguments.empty() ? "" : ", ") + "iusw1)");
+    w.Folded({"      subroutine ", region.RoutineName, "(", arguments,
+              (arguments.empty() ? "" : ", "), "iusw1)"});
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);
     if (!unroll) {
-      WriteLocalDeclarations(region, state, w);
+      WriteLocalDeclarations(region, nullptr, w);
       WriteFolded(parts.Procedures, w);
     }
     WriteSharedInclude(region, w);
@@ -280,10 +295,10 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
       if (StopsAt(context, k, region.CaseCount)) {
         return;
       }
-      w.LineF("        case(%d)", k);
+      w.Line({"        case(", std::to_string(k), ")"});
       if (unroll) {
-        w.Folded("           call " + region.RoutineName + "_" + std::to_string(k) + "(" +
-                 arguments + ")");
+        w.Folded(
+            {"           call ", region.RoutineName, "_", std::to_string(k), "(", arguments, ")"});
       } else {
         WriteCase(region, context, k, labels, w);
       }
@@ -297,7 +312,7 @@ void WriteCandidates(const TTuneRegion& region, const TGenContext& context, TCod
     ReportOutsideLabels(region, context,
                         TLabelMap(*region.TokenList, {{region.StartIndex, region.EndIndex}}),
                         labels);
-    WriteCandidateRoutines(region, state, context, parts, w);
+    WriteCandidateRoutines(region, *state, context, parts, w);
   }
 }
 
@@ -351,12 +366,12 @@ void WriteCandidateRoutines(const TTuneRegion& region, TUnrollState& state,
     state.SetCase(region, k);
     state.ResetLabels(region);
     TFittedLines fitted(w);
-    w.Folded("      subroutine " + region.RoutineName + "_" + std::to_string(k) + "(" +
-             parts.Arguments + ")");
+    w.Folded({"      subroutine ", region.RoutineName, "_", std::to_string(k), "(", parts.Arguments,
+              ")"});
     WriteUseStatements(region, w);
     WriteKindConstants(region, w);
     WriteFolded(parts.Declarations, w);
-    WriteLocalDeclarations(region, state, w);
+    WriteLocalDeclarations(region, &state, w);
     WriteCopyDeclarations(region, state, w);
     WriteFolded(parts.Procedures, w);
     WriteSharedInclude(region, w);

@@ -1,6 +1,7 @@
 // The shared writer of generated text.
 #include "codegen/code_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace {
 // turns it into the platform's line end.
 constexpr std::string_view kLineEnd = "\n";
 
-constexpr size_t kLastColumn = 72;
+constexpr size_t kLastColumn = TCodeWriter::kLastColumn;
 constexpr size_t kContinuationColumn = 6;
 
 bool IsNameCharacter(char c) {
@@ -184,13 +185,43 @@ class TFormatted {
 
 }  // namespace
 
-void TCodeWriter::Line(std::string_view text) {
-  if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
-      text.find('\n') == std::string_view::npos) {
-    // A whole line that fits: nothing to fold or to fit.
-    sink_.AppendLine(text);
-    return;
+void TCodeSink::Pass() {
+  if (used_ > 0) {
+    Take(std::string_view(buffer_.get(), used_));
   }
+  used_ = 0;
+  room_ = kBuffer;
+}
+
+void TCodeSink::Overflow(std::string_view text) {
+  Pass();
+  if (text.size() <= room_) {
+    Copy(text);
+  } else {
+    Take(text);
+  }
+}
+
+std::string_view TCodeWriter::Joined(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) {
+    size += piece.size();
+  }
+  if (size > piecesRoom_) {
+    piecesRoom_ = std::max<size_t>(2 * size, 256);
+    pieces_.reset(new char[piecesRoom_]);
+  }
+  size_t used = 0;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) {
+      std::memcpy(pieces_.get() + used, piece.data(), piece.size());
+      used += piece.size();
+    }
+  }
+  return std::string_view(pieces_.get(), used);
+}
+
+void TCodeWriter::LineToFit(std::string_view text) {
   Emit(text, TOrigin::Generated);
   Emit(kLineEnd, TOrigin::Generated);
 }
@@ -205,7 +236,7 @@ void TCodeWriter::LineF(const char* format, ...) {
 
 void TCodeWriter::Folded(std::string_view statement) {
   if (statement.size() < kLastColumn && statement.find('\n') == std::string_view::npos) {
-    Line(statement);  // FoldLine leaves it as it is
+    ShortLine(statement);  // FoldLine leaves it as it is
     return;
   }
   Emit(FoldLine(std::string(statement)), TOrigin::Generated);
@@ -223,6 +254,11 @@ void TCodeWriter::FoldedF(const char* format, ...) {
 void TCodeWriter::FoldedWithEnd(std::string_view statement) {
   if (form_ == TSourceForm::Free) {
     Folded(statement);
+    return;
+  }
+  if (statement.size() + kLineEnd.size() < kLastColumn &&
+      statement.find('\n') == std::string_view::npos) {
+    ShortLine(statement);  // FoldLine leaves it and its line end as they are
     return;
   }
   std::string text(statement);
@@ -248,6 +284,16 @@ void TCodeWriter::FoldedSource(std::string_view text) {
   if (!text.empty()) {
     Emit(FitToColumn132(std::string(text)), TOrigin::Source);
   }
+}
+
+void TCodeWriter::FoldedSourceLine(std::string_view text) {
+  if (form_ == TSourceForm::Fixed && text.size() < kLastColumn &&
+      text.find('\n') == std::string_view::npos) {
+    ShortLine(text);  // no line to fold or to fit
+    return;
+  }
+  FoldedSource(text);
+  Line();
 }
 
 void TCodeWriter::Comment(std::string_view text) {

@@ -21,43 +21,94 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "frontend/source_reader.h"
 #include "platform/files.h"
 
-// Where a writer's text goes.
+// Where a writer's text goes. The text gathers in a buffer of the sink's
+// own, so that a line costs one copy, and is passed on (Take) many lines
+// at a time: when the buffer is full, and when the sink gives its text.
 class TCodeSink {
  public:
+  // The buffer is not cleared: only the bytes written to it are read.
+  TCodeSink() : buffer_(new char[kBuffer]) {}
   virtual ~TCodeSink() = default;
-  virtual void Append(std::string_view text) = 0;
+  TCodeSink(const TCodeSink&) = delete;
+  TCodeSink& operator=(const TCodeSink&) = delete;
+
+  void Append(std::string_view text) {
+    if (text.size() <= room_) {
+      Copy(text);
+      return;
+    }
+    Overflow(text);
+  }
   // The text and a line end, in one step.
-  virtual void AppendLine(std::string_view text) = 0;
+  void AppendLine(std::string_view text) {
+    if (text.size() < room_) {
+      Copy(text);
+      buffer_[used_] = '\n';
+      ++used_;
+      --room_;
+      return;
+    }
+    Overflow(text);
+    Append("\n");
+  }
+
+ protected:
+  // Passes on what gathered in the buffer.
+  void Pass();
+  // Receives the text in order, piece by piece.
+  virtual void Take(std::string_view text) = 0;
+
+ private:
+  void Copy(std::string_view text) {
+    if (!text.empty()) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      room_ -= text.size();
+    }
+  }
+  // The buffer is passed on; text too long for it goes on by itself.
+  void Overflow(std::string_view text);
+
+  static constexpr size_t kBuffer = 1 << 16;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  size_t room_ = kBuffer;
 };
 
 // Keeps the text in memory.
 class TStringSink final : public TCodeSink {
  public:
-  void Append(std::string_view text) override { text_.append(text); }
-  void AppendLine(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
+  // All the text written so far.
+  const std::string& Text() {
+    Pass();
+    return text_;
   }
-  const std::string& Text() const { return text_; }
 
  private:
+  void Take(std::string_view text) override { text_.append(text); }
   std::string text_;
 };
 
-// Writes the text into an open text file as it comes.
+// Writes the text into an open text file; what gathered goes to the file
+// at the latest when the sink goes.
 class TFileSink final : public TCodeSink {
  public:
   explicit TFileSink(platform::TTextFile& file) : file_(file) {}
-  void Append(std::string_view text) override { file_.Write(text); }
-  void AppendLine(std::string_view text) override { file_.WriteLine(text); }
+  ~TFileSink() override { Pass(); }
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
 
  private:
+  void Take(std::string_view text) override { file_.Write(text); }
   platform::TTextFile& file_;
 };
 
@@ -69,6 +120,9 @@ class TCodeWriter {
   TCodeWriter(const TCodeWriter&) = delete;
   TCodeWriter& operator=(const TCodeWriter&) = delete;
 
+  // The last column of a fixed-form line.
+  static constexpr size_t kLastColumn = 72;
+
   // The form of the source whose code is written.
   TSourceForm Form() const { return form_; }
   // Writes out what free form holds back; to be called before the sink's
@@ -76,24 +130,43 @@ class TCodeWriter {
   void Flush();
 
   // The text and a line end; an empty line without text.
-  void Line(std::string_view text = {});
+  void Line(std::string_view text = {}) {
+    if (form_ == TSourceForm::Fixed && pendingLine_.empty() && text.size() <= kLastColumn &&
+        text.find('\n') == std::string_view::npos) {
+      // A whole line that fits: nothing to fold or to fit.
+      sink_.AppendLine(text);
+      return;
+    }
+    LineToFit(text);
+  }
   // The format filled like printf, and a line end.
   void LineF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // The same for a line made of pieces, put together in the writer's
+  // own buffer instead of a string of the caller's.
+  void Line(std::initializer_list<std::string_view> pieces) { Line(Joined(pieces)); }
 
   // A statement the generator built, folded at column 72 (FoldLine: 72
   // columns, then "     &" continuation lines of 65), and a line end.
   void Folded(std::string_view statement);
   void FoldedF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Folded(std::initializer_list<std::string_view> pieces) { Folded(Joined(pieces)); }
   // The same with the line end folded as the statement's last character,
   // the way the driver heading and the call-site calls have always been
   // written: a statement that fills its last line exactly is followed by
   // an empty continuation line, which fixed-form compilers accept (free
   // form does not, and gets no such line).
   void FoldedWithEnd(std::string_view statement);
+  void FoldedWithEnd(std::initializer_list<std::string_view> pieces) {
+    FoldedWithEnd(Joined(pieces));
+  }
   // A statement copied from the source, with the line ends it has there:
   // folded as one text when it is one line, else line by line
   // (FoldSourceStatement; in free form each line fitted to column 132).
   void FoldedSource(std::string_view text);
+  // A statement copied from the source and put on one line, folded like
+  // FoldedSource, and a line end.
+  void FoldedSourceLine(std::string_view text);
 
   // A comment line (text begins with its comment mark); past column 72
   // the comment goes on in further lines that begin with "c" ("!").
@@ -108,6 +181,17 @@ class TCodeWriter {
   // Who wrote a line: a generator in fixed form, or the user's source.
   enum class TOrigin { Generated, Source };
 
+  // Line for a text known to fit within column 72 without a line end.
+  void ShortLine(std::string_view text) {
+    if (form_ == TSourceForm::Fixed && pendingLine_.empty()) {
+      sink_.AppendLine(text);
+      return;
+    }
+    LineToFit(text);
+  }
+  // The pieces joined in pieces_, valid until the next call.
+  std::string_view Joined(std::initializer_list<std::string_view> pieces);
+  void LineToFit(std::string_view text);
   void Emit(std::string_view text, TOrigin origin);
   void EmitFixed(std::string_view text);
   void EmitFree(std::string_view text, TOrigin origin);
@@ -119,6 +203,9 @@ class TCodeWriter {
   TCodeSink& sink_;
   TSourceForm form_;
   int fitting_ = 0;
+  // The line Joined put together, in a buffer that grows as needed.
+  std::unique_ptr<char[]> pieces_;
+  size_t piecesRoom_ = 0;
   std::string pendingLine_;  // while fitting: the line not yet ended
 
   // Free form: the line being assembled and who began it; the generated

@@ -83,9 +83,10 @@ void WritePieces(TCodeWriter& w, const std::string& indent,
 }  // namespace
 
 void WriteStatement(TCodeWriter& w, const std::string& statement) {
-  w.Line(statement.substr(0, 72));
-  for (size_t at = 72; at < statement.size(); at += 66) {
-    w.Line("     &" + statement.substr(at, 66));
+  const std::string_view text = statement;
+  w.Line(text.substr(0, 72));
+  for (size_t at = 72; at < text.size(); at += 66) {
+    w.Line({"     &", text.substr(at, 66)});
   }
 }
 
@@ -137,7 +138,7 @@ void TDriverChecks::StateDeclarations() {
 
 void TDriverChecks::WorkingVariables(bool fitting) {
   if (settings_.Table) {
-    w_.LineF("      real*8  Vexnor_Times(%d)", measured_);
+    w_.Line({"      real*8  Vexnor_Times(", std::to_string(measured_), ")"});
     w_.Line("      character*8 Vexnor_Mark");
     w_.Line("      integer Vexnor_K");
   }
@@ -146,7 +147,7 @@ void TDriverChecks::WorkingVariables(bool fitting) {
     w_.Line("      real*8  Vexnor_Min");
   }
   if (settings_.Verify) {
-    w_.LineF("      logical Vexnor_Bad(%d)", std::max(1, region_.CaseCount));
+    w_.Line({"      logical Vexnor_Bad(", std::to_string(std::max(1, region_.CaseCount)), ")"});
     w_.Line("      logical Vexnor_Diff");
     w_.Line("      character*200 Vexnor_What");
     w_.Line("      integer Vexnor_At");
@@ -155,7 +156,7 @@ void TDriverChecks::WorkingVariables(bool fitting) {
       w_.Line("      integer Vexnor_Best");
     }
     w_.Line("      real*8  Vexnor_Eps, Vexnor_Tol");
-    w_.LineF("      parameter ( Vexnor_Eps = 1.0d-%d )", settings_.Digits);
+    w_.Line({"      parameter ( Vexnor_Eps = 1.0d-", std::to_string(settings_.Digits), " )"});
   }
 }
 
@@ -164,18 +165,18 @@ void TDriverChecks::OpenTable() {
     return;
   }
   w_.Line("        open(14, status = 'replace',");
-  w_.FoldedF("     &     file = 'Vexnor_%s%sTimes.dat',", region_.KindName.c_str(),
-             region_.Name.c_str());
+  w_.Folded({"     &     file = 'Vexnor_", region_.KindName, region_.Name, "Times.dat',"});
   w_.Line("     &     action = 'write', pad= 'yes')");
   WriteStatement(
       w_, "        write (14, '(a)') \"# " + region_.KindName + " region " + region_.Name + "\"");
   w_.Line("        write (14, '(a)') \"# seconds: the largest over the processes\"");
   if (settings_.Repeat > 1) {
-    w_.LineF("        write (14, '(a)') \"# each the least of %d timed runs\"", settings_.Repeat);
+    w_.Line({"        write (14, '(a)') \"# each the least of ", std::to_string(settings_.Repeat),
+             " timed runs\""});
   }
   if (settings_.Verify) {
-    w_.LineF("        write (14, '(a)') \"# cases checked against case 1 to %d digits\"",
-             settings_.Digits);
+    w_.Line({"        write (14, '(a)') \"# cases checked against case 1 to ",
+             std::to_string(settings_.Digits), " digits\""});
   }
   w_.Line("        write (14, '(a)') \"#     size   case         seconds  mark\"");
 }
@@ -219,7 +220,7 @@ void TDriverChecks::StartVerification() {
 // Step 0 runs case 1 for reference; step k the k-th measured case, unless
 // it is case 1 or rejected already at a smaller size.
 void TDriverChecks::VerifiedCaseHead() {
-  w_.LineF("        do Vexnor_Case = 0, %d", measured_);
+  w_.Line({"        do Vexnor_Case = 0, ", std::to_string(measured_)});
   w_.Line("          if (Vexnor_Case .eq. 0) then");
   w_.Line("            iusw1 = 1");
   w_.Line("          else");
@@ -265,9 +266,9 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
         comparison == TComparison::Near
             ? Agree(test + ".not. (", value, result, "Vexnor_Eps*abs(" + result + ")", ")) then")
             : std::vector<std::string>{test + "(" + value + op + result + ")) then"});
-    w_.Line(in + "  Vexnor_Diff = .true.");
+    w_.Line({in, "  Vexnor_Diff = .true."});
     WriteStatement(w_, in + "  Vexnor_What = \"" + value + "\"");
-    w_.Line(in + "endif");
+    w_.Line({in, "endif"});
     return;
   }
   // The first element that differs: in a one-dimensional array by its
@@ -277,7 +278,7 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
   const bool flat = rank > 1;
   const std::string find = flat ? "Vexnor_At = findloc(reshape(" : "Vexnor_At = findloc(";
   const std::string shape = "[size(" + value + ")]), .true., 1)";
-  w_.Line(in + "if (.not. Vexnor_Diff) then");
+  w_.Line({in, "if (.not. Vexnor_Diff) then"});
   if (comparison == TComparison::Near) {
     WriteStatement(w_, in + "  Vexnor_Tol = Vexnor_Eps*maxval(abs(" + result + "))");
     std::vector<std::string> pieces =
@@ -290,8 +291,8 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
     WriteStatement(w_,
                    in + "  " + find + value + op + result + (flat ? ", " + shape : ", .true., 1)"));
   }
-  w_.Line(in + "  if (Vexnor_At .ne. 0) then");
-  w_.Line(in + "    Vexnor_Diff = .true.");
+  w_.Line({in, "  if (Vexnor_At .ne. 0) then"});
+  w_.Line({in, "    Vexnor_Diff = .true."});
   if (flat) {
     WritePieces(
         w_, in + "    ",
@@ -301,38 +302,39 @@ void TDriverChecks::Compare(size_t k, const std::string& in) {
                 {"write (Vexnor_What, '(a, i0, a)')",
                  "\"" + value + "(\", lbound(" + value + ", 1) + Vexnor_At - 1, \")\""});
   }
-  w_.Line(in + "  endif");
-  w_.Line(in + "endif");
+  w_.Line({in, "  endif"});
+  w_.Line({in, "endif"});
 }
 
 // The lowest process that found a difference tells the others what it
 // found; the case is rejected everywhere, and process 0 says so.
 void TDriverChecks::Report(const std::string& in) {
-  w_.Line(in + "Vexnor_From = huge(Vexnor_From)");
-  w_.Line(in + "if (Vexnor_Diff) then");
-  w_.Line(in + "  Vexnor_From = myid");
-  w_.Line(in + "endif");
-  w_.Line(in + "call MPI_ALLREDUCE(Vexnor_From, Vexnor_First, 1,");
+  w_.Line({in, "Vexnor_From = huge(Vexnor_From)"});
+  w_.Line({in, "if (Vexnor_Diff) then"});
+  w_.Line({in, "  Vexnor_From = myid"});
+  w_.Line({in, "endif"});
+  w_.Line({in, "call MPI_ALLREDUCE(Vexnor_From, Vexnor_First, 1,"});
   w_.Line("     &           MPI_INTEGER, MPI_MIN, MPI_COMM_WORLD, ierr)");
-  w_.Line(in + "if (Vexnor_First .ne. huge(Vexnor_First)) then");
-  w_.Line(in + "  Vexnor_Bad(iusw1) = .true.");
-  w_.Line(in + "  call MPI_BCAST(Vexnor_What, 200, MPI_CHARACTER,");
+  w_.Line({in, "if (Vexnor_First .ne. huge(Vexnor_First)) then"});
+  w_.Line({in, "  Vexnor_Bad(iusw1) = .true."});
+  w_.Line({in, "  call MPI_BCAST(Vexnor_What, 200, MPI_CHARACTER,"});
   w_.Line("     &           Vexnor_First, MPI_COMM_WORLD, ierr)");
-  w_.Line(in + "  if (myid .eq. 0) then");
+  w_.Line({in, "  if (myid .eq. 0) then"});
   WritePieces(
       w_, in + "    ",
       {"write (*, '(a, i0, a, i0, 3a, i0, a)')",
        "\"Vexnor_ATexec" + region_.KindName + region_.Name + ": case \", iusw1,",
        "\" differs from case 1 at problem size \", " + size_ + ",",
        "\" in \", trim(Vexnor_What), \" on process \", Vexnor_First,", "\"; it is not chosen\""});
-  w_.Line(in + "  endif");
-  w_.Line(in + "endif");
+  w_.Line({in, "  endif"});
+  w_.Line({in, "endif"});
 }
 
 void TDriverChecks::RepeatHead() {
-  w_.LineF("c         ---- one untimed run, then the least time of %d runs", settings_.Repeat);
+  w_.Line({"c         ---- one untimed run, then the least time of ",
+           std::to_string(settings_.Repeat), " runs"});
   w_.Line("          Vexnor_Min = huge(Vexnor_Min)");
-  w_.LineF("          do Vexnor_Rep = 0, %d", settings_.Repeat);
+  w_.Line({"          do Vexnor_Rep = 0, ", std::to_string(settings_.Repeat)});
 }
 
 void TDriverChecks::RepeatTail() {
@@ -346,12 +348,12 @@ void TDriverChecks::RepeatTail() {
 
 void TDriverChecks::KeepTime(const std::string& loop) {
   if (settings_.Table) {
-    w_.Line("          Vexnor_Times(" + loop + ") = t_all");
+    w_.Line({"          Vexnor_Times(", loop, ") = t_all"});
   }
 }
 
 void TDriverChecks::BestCase(const std::string& loop) {
-  w_.Line("          if (" + loop + " .eq. 1) then");
+  w_.Line({"          if (", loop, " .eq. 1) then"});
   w_.Line("            dBestTime1 = huge(dBestTime1)");
   w_.Line("            iBestSw1 = 1");
   w_.Line("          endif");
@@ -365,7 +367,8 @@ void TDriverChecks::BestCase(const std::string& loop) {
 void TDriverChecks::BeforeFittedChoice() { w_.Line("        Vexnor_Best = iBestSw1"); }
 
 void TDriverChecks::AfterFittedChoice() {
-  w_.LineF("        if (iBestSw1 .ge. 1 .and. iBestSw1 .le. %d) then", region_.CaseCount);
+  w_.Line({"        if (iBestSw1 .ge. 1 .and. iBestSw1 .le. ", std::to_string(region_.CaseCount),
+           ") then"});
   w_.Line("          if (Vexnor_Bad(iBestSw1)) then");
   w_.Line("            iBestSw1 = Vexnor_Best");
   w_.Line("          endif");
@@ -380,7 +383,7 @@ void TDriverChecks::TableRows(bool fitting) {
   if (!settings_.Table) {
     return;
   }
-  w_.LineF("          do Vexnor_K = 1, %d", measured_);
+  w_.Line({"          do Vexnor_K = 1, ", std::to_string(measured_)});
   w_.Line("            Vexnor_Mark = '-'");
   w_.Line("            if (F1(Vexnor_K) .eq. iBestSw1) then");
   w_.Line("              Vexnor_Mark = 'chosen'");
@@ -390,12 +393,12 @@ void TDriverChecks::TableRows(bool fitting) {
     w_.Line("              Vexnor_Mark = 'rejected'");
     w_.Line("            endif");
   }
-  w_.Line("            write (14, '(i10, i7, es16.6, 2x, a)') " + size_ + ",");
+  w_.Line({"            write (14, '(i10, i7, es16.6, 2x, a)') ", size_, ","});
   w_.Line("     &        F1(Vexnor_K), Vexnor_Times(Vexnor_K), trim(Vexnor_Mark)");
   w_.Line("          enddo");
   if (fitting) {
     w_.Line("          if (.not. any(F1 .eq. iBestSw1)) then");
-    w_.Line("            write (14, '(a, i0, a, i0)') \"# at size \", " + size_ + ",");
+    w_.Line({"            write (14, '(a, i0, a, i0)') \"# at size \", ", size_, ","});
     w_.Line("     &        \", the fit chose case \", iBestSw1");
     w_.Line("          endif");
   }

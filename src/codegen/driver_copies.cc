@@ -43,7 +43,9 @@ class TCopyWriter {
       } else {
         line += ",";
       }
-      line += " " + name + CopiedText(var.DimStart, var.DimEnd, false);
+      line += ' ';
+      line += name;
+      line += CopiedText(var.DimStart, var.DimEnd, false);
       if (IsDriverConstant(var)) {
         constants.push_back("      parameter ( " + var.Name + " = " +
                             std::to_string(static_cast<int32_t>(var.Value)) + " )");

@@ -100,6 +100,9 @@ std::string TLabelMap::SourceText(int32_t i) const {
 
 std::string_view TLabelMap::SourceText(int32_t i, std::string& scratch) const {
   const TToken& record = *list_[static_cast<size_t>(i)];
+  if (newLabel_.empty()) {
+    return record.SrcText;  // no label is renumbered
+  }
   auto at = labelAt_.find(i);
   if (at == labelAt_.end() || newLabel_.count(at->second) == 0) {
     return record.SrcText;

@@ -19,13 +19,13 @@ void WriteOpenParameterFile(const TTuneRegion& region, int32_t label, TCodeWrite
   w.Line("          if (myid .eq. 0) then");
 
   w.Line("            open(21, status = 'old',");
-  w.Folded("     &         file = 'Vexnor_" + region.KindName + region.Name + "Param.dat',");
-  w.LineF("     &         action = 'read', pad= 'yes', err =%d)", label + 2);
+  w.Folded({"     &         file = 'Vexnor_", region.KindName, region.Name, "Param.dat',"});
+  w.Line({"     &         action = 'read', pad= 'yes', err =", std::to_string(label + 2), ")"});
   w.Line();
 
   w.Line("c           --- Seek object file");
   w.Line("            read(21, *) cbuf");
-  w.Folded("            do while (index(cbuf,'" + region.Name + "') .eq. 0)");
+  w.Folded({"            do while (index(cbuf,'", region.Name, "') .eq. 0)"});
   w.Line("              read(21, *) cbuf");
   w.Line("            enddo");
   w.Line();
@@ -51,16 +51,16 @@ void WriteStoreDigits(const char* target, TCodeWriter& w) {
   w.Line("              enddo");
   w.Line("c             ---------------------------------");
   w.Line("              digit(j:j) = ' '");
-  w.LineF("              call VexnorCharToNum(digit, %s)", target);
+  w.Line({"              call VexnorCharToNum(digit, ", target, ")"});
 }
 
 // Reads records until one passes the test of the do-while line (the inner
 // read indented by innerIndent); the end of the file jumps to label.
 void WriteReadUntil(int32_t label, const std::string& doWhile, const char* innerIndent,
                     TCodeWriter& w) {
-  w.LineF("              read(UNIT=21, FMT='(A A)', END=%d) cbuf", label);
+  w.Line({"              read(UNIT=21, FMT='(A A)', END=", std::to_string(label), ") cbuf"});
   w.Folded(doWhile);
-  w.LineF("%sread(UNIT=21, FMT='(A A)', END=%d) cbuf", innerIndent, label);
+  w.Line({innerIndent, "read(UNIT=21, FMT='(A A)', END=", std::to_string(label), ") cbuf"});
   w.Line("              enddo");
   w.Line("c             -------------------------------------------");
   w.Line();
@@ -88,8 +88,8 @@ void WriteReadBestCase(const TTuneRegion& region, int32_t label, TCodeWriter& w)
                  "                 ", w);
 
   w.Line("c             ---- find space");
-  w.Folded("              i = index(cbuf, '" + region.Name + "_I')+" +
-           std::to_string(region.Name.size() + 2));
+  w.Folded({"              i = index(cbuf, '", region.Name, "_I')+",
+            std::to_string(region.Name.size() + 2)});
   WriteSkipBlanks(w);
 
   WriteStoreDigits("ibsw", w);
@@ -100,7 +100,7 @@ void WriteTakeCase(int32_t label, TCodeWriter& w) {
   w.Line("c             --- inputed n is less than filed num?");
   w.Line("              if (n .le. inum) then");
   w.Line("                isw = ibsw");
-  w.LineF("                goto %d", label);
+  w.Line({"                goto ", std::to_string(label)});
   w.Line("              endif");
   w.Line("            enddo");
   w.Line("c           === end of seeking loop for n");
@@ -137,10 +137,10 @@ void WriteReadCoefficients(const TTuneRegion& region, int32_t label, TCodeWriter
   w.Line("c         !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
   w.Line();
   w.Line(Sjis("c           !!! varidから分かるパラメタの総数"));
-  w.LineF("            nparm = %d", region.CaseCount);
+  w.Line({"            nparm = ", std::to_string(region.CaseCount)});
   w.Line();
   w.Line(Sjis("c           !!! polynolial x の値"));
-  w.LineF("            m_lsm = %d", region.FitOrder);
+  w.Line({"            m_lsm = ", std::to_string(region.FitOrder)});
   w.Line();
   w.Line("c         --- case 1 unless the whole result file is read");
   w.Line("          ibsw = 1");
@@ -149,11 +149,12 @@ void WriteReadCoefficients(const TTuneRegion& region, int32_t label, TCodeWriter
   w.Line("c           === file open for LSM");
   w.Folded("            open(21, status = 'old', file = '" + region.Name + "_" +
            region.KindName.substr(0, 1) + "_LSM.dat',");
-  w.LineF("     &           action = 'read', pad= 'yes', err =%d)", label + 2);
+  w.Line({"     &           action = 'read', pad= 'yes', err =", std::to_string(label + 2), ")"});
   w.Line();
 
   w.Line("            do isw=1, nparm");
-  w.LineF("              read (21, %d, end =%d, err =%d) dtemp,", label, label + 2, label + 2);
+  w.Line({"              read (21, ", std::to_string(label), ", end =", std::to_string(label + 2),
+          ", err =", std::to_string(label + 2), ") dtemp,"});
   w.Line("     &            (a_lsm(iii, isw-1), iii=0, m_lsm)");
   w.LineF(" %-6d       format(D20.10, 20D20.10)", label);
   w.Line("            enddo");
@@ -165,7 +166,7 @@ void WriteReadCoefficients(const TTuneRegion& region, int32_t label, TCodeWriter
   w.Line();
 
   w.Line("c           do i=1, nparm");
-  w.LineF("c              write (*, %d) dble(i),", label);
+  w.Line({"c              write (*, ", std::to_string(label), ") dble(i),"});
   w.Line("c     &              (a_lsm(iii, i-1), iii=0, m_lsm)");
   w.Line("c           enddo");
   w.Line();
@@ -189,7 +190,7 @@ void WriteEstimateCase(int32_t label, TCodeWriter& w) {
   w.Line();
   w.Line("c           if (myid .eq. 0) then");
   w.Line("c             do i=1, nparm");
-  w.LineF("c                write (*, %d) dble(i),", label + 1);
+  w.Line({"c                write (*, ", std::to_string(label + 1), ") dble(i),"});
   w.Line("c     &              (a_lsm_TrdUd(iii, i-1), iii=0, VexnorLSM_MAX_M)");
   w.Line("c             enddo");
   w.Line("c             print *, \"\"");
@@ -218,7 +219,7 @@ void WriteFittingLookup(const TTuneRegion& region, int32_t label, TCodeWriter& w
 void WriteParamLookup(const TTuneRegion& region, int32_t label, TCodeWriter& w) {
   w.Line();
   w.Line();
-  w.Folded("        if (index(Vexnor_Routine,'" + region.Name + "') .ne. 0) then");
+  w.Folded({"        if (index(Vexnor_Routine,'", region.Name, "') .ne. 0) then"});
   w.Line();
 
   if (region.FitMethod == 0) {

@@ -150,7 +150,7 @@ class TDriverWriter {
     w_.Line("     &           file = 'VexnorATLog.dat',");
     w_.Line("     &           action = 'write', pad= 'yes')");
     w_.Line();
-    w_.LineF("              do iloop_v = 1, %d", regionCount_);
+    w_.Line({"              do iloop_v = 1, ", std::to_string(regionCount_)});
     w_.Line("                write (12, *) ExecState(iloop_v)");
     w_.Line("              enddo");
     w_.Line("              close(12, status = 'keep')");
@@ -158,7 +158,7 @@ class TDriverWriter {
 
   // Subroutine statement and arguments.
   void Heading() {
-    w_.LineF("c     ==== %s Optimization Routines", kind_.c_str());
+    w_.Line({"c     ==== ", kind_, " Optimization Routines"});
     w_.Line("c     ==============================================================");
     if (!dynamic_) {
       w_.FoldedWithEnd("      subroutine Vexnor_ATexec" + kind_ + name_ + "(Vexnor_Routines)");
@@ -172,10 +172,10 @@ class TDriverWriter {
       // there, which is shorter than the list of all names.
       w_.Line("      character*(*) Vexnor_Routines");
     } else {
-      w_.LineF("      character*%d Vexnor_Routines", context_.RoutineListLength);
+      w_.Line({"      character*", std::to_string(context_.RoutineListLength), " Vexnor_Routines"});
     }
     if (dynamic_) {
-      w_.LineF("      integer %s", "N");
+      w_.Line("      integer N");
       w_.Line("      integer iBestSw1");
     }
     w_.Line();
@@ -190,8 +190,8 @@ class TDriverWriter {
       context_.Reporter.ReportError(codegen_messages::ProblemSizeMissing());
       return false;
     }
-    w_.LineF("      integer %s", "NN");
-    w_.LineF("      parameter ( %s = %d )", "NN", value);
+    w_.Line("      integer NN");
+    w_.Line({"      parameter ( NN = ", std::to_string(value), " )"});
     return true;
   }
 
@@ -224,7 +224,7 @@ class TDriverWriter {
     }
     w_.Line();
     w_.Line("      integer iusw1");
-    w_.LineF("      integer F1(%d)", measured_);
+    w_.Line({"      integer F1(", std::to_string(measured_), ")"});
     w_.Line();
     if (!dynamic_) {
       w_.Line("      integer iBestSw1");
@@ -236,7 +236,7 @@ class TDriverWriter {
     w_.Line();
     if (context_.VisualFlag) {
       w_.Line("      integer inum,iloop_v,LoopCount");
-      w_.LineF("      integer ExecState(%d)", regionCount_);
+      w_.Line({"      integer ExecState(", std::to_string(regionCount_), ")"});
       w_.Line("      character*100 cbuf");
       w_.Line("      real*8 t_all_sum");
     }
@@ -250,10 +250,10 @@ class TDriverWriter {
     w_.Line("c     -----------------------------------------");
     w_.Line("      if (myid .eq. 0) then");
     w_.Line("        open(11, status = 'replace',");
-    w_.FoldedF("     &     file = 'Vexnor_%s%sParam.dat',", kind_.c_str(), name_.c_str());
+    w_.Folded({"     &     file = 'Vexnor_", kind_, name_, "Param.dat',"});
     w_.Line("     &     action = 'write', pad= 'yes')");
     w_.Line();
-    w_.FoldedF("        write (11, *) \"(%s\"", name_.c_str());
+    w_.Folded({"        write (11, *) \"(", name_, "\""});
     if (!dynamic_) {
       w_.Line("        write (11, *) \"  (Vexnor_NUMPROCS \", Vexnor_NUMPROCS,\")\"");
       w_.Line("        write (11, *) \"  (Vexnor_SAMPDIST \", Vexnor_SAMPDIST,\")\"");
@@ -281,7 +281,7 @@ class TDriverWriter {
     w_.Line("     &     file = 'VexnorATLog.dat',");
     w_.Line("     &     action = 'read', pad= 'yes')");
     w_.Line();
-    w_.LineF("        do iloop_v = 1, %d", regionCount_);
+    w_.Line({"        do iloop_v = 1, ", std::to_string(regionCount_)});
     w_.Line("          read(12, *) cbuf");
     w_.Line("          call VexnorCharToNum(cbuf,inum)");
     w_.Line("          ExecState(iloop_v) = inum");
@@ -289,7 +289,7 @@ class TDriverWriter {
     w_.Line("        close(12, status = 'keep')");
     w_.Line();
     w_.Line("        open(13, status = 'replace',");
-    w_.FoldedF("     &     file = 'VexnorATLog_%s.dat',", name_.c_str());
+    w_.Folded({"     &     file = 'VexnorATLog_", name_, ".dat',"});
     w_.Line("     &     action = 'write', pad= 'yes')");
     w_.Line("        write (13, *) VEXNOR_NUMPROCS , \"NUMPROCS\"");
     if (dynamic_) {
@@ -311,7 +311,8 @@ class TDriverWriter {
     w_.Line("c     ---- Start tune");
     w_.Line("c     -----------------------------------------");
     for (int32_t i = 1; i <= measured_; ++i) {
-      w_.LineF("      F1(%d)=%d", i, cases_[static_cast<size_t>(i - 1)]);
+      w_.Line({"      F1(", std::to_string(i),
+               ")=", std::to_string(cases_[static_cast<size_t>(i - 1)])});
     }
     if (fitting()) {
       WriteFittingVariables(region_, frame_, w_);
@@ -335,9 +336,9 @@ class TDriverWriter {
       StartingInputs("        ", nullptr);
     }
     w_.Line();
-    w_.LineF("        do %s=1, %d", loop_.c_str(), measured_);
+    w_.Line({"        do ", loop_, "=1, ", std::to_string(measured_)});
     w_.Line();
-    w_.LineF("          iusw1 = F1(%s)", loop_.c_str());
+    w_.Line({"          iusw1 = F1(", loop_, ")"});
     w_.Line();
     if (!restores()) {
       Inputs("          ", nullptr);
@@ -357,14 +358,14 @@ class TDriverWriter {
   void Inputs(const std::string& indent, const TLabelMap* setupLabels) {
     if (!dynamic_) {
       for (const char* name : {"N", "NX", "NY", "NZ"}) {
-        w_.Line(indent + name + " = iloop_n");
+        w_.Line({indent, name, " = iloop_n"});
       }
     }
     for (const TDriverInput& input : DriverDefaults(region_)) {
       if (IsSizeName(input.Var->Name)) {
         continue;  // assigned above, or the argument of a Dynamic driver
       }
-      w_.Folded(indent + input.Var->Name + " = " + ValueText(input, size_));
+      w_.Folded({indent, input.Var->Name, " = ", ValueText(input, size_)});
     }
     WriteProcessingBlock(region_, Setup, context_.Reporter, w_, setupLabels);
   }
@@ -429,9 +430,9 @@ class TDriverWriter {
   // the continuation lines of the print, and every process stops.
   void StopBeforeMeasuring(const char* condition, const char* what,
                            const std::vector<std::string>& continuation) {
-    w_.LineF("      if (%s) then", condition);
+    w_.Line({"      if (", condition, ") then"});
     w_.Line("        if (myid .eq. 0) then");
-    w_.FoldedF("          print *, \"Vexnor_ATexec%s%s: %s\",", kind_.c_str(), name_.c_str(), what);
+    w_.Folded({"          print *, \"Vexnor_ATexec", kind_, name_, ": ", what, "\","});
     for (const std::string& line : continuation) {
       w_.Line(line);
     }
@@ -457,17 +458,17 @@ class TDriverWriter {
     if (WriteProcessingBlock(region_, Pripro, context_.Reporter, w_)) {
       w_.Line();
     }
-    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t1 = MPI_WTIME()");
+    w_.Line({in, "call MPI_BARRIER(MPI_COMM_WORLD, ierr)"});
+    w_.Line({in, "t1 = MPI_WTIME()"});
     w_.Line();
     w_.Folded(DispatcherCall(in));
     w_.Line();
-    w_.Line(in + "call MPI_BARRIER(MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t2 = MPI_WTIME()");
-    w_.Line(in + "t_all = t2 - t1");
-    w_.Line(in + "call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,");
+    w_.Line({in, "call MPI_BARRIER(MPI_COMM_WORLD, ierr)"});
+    w_.Line({in, "t2 = MPI_WTIME()"});
+    w_.Line({in, "t_all = t2 - t1"});
+    w_.Line({in, "call MPI_ALLREDUCE(t_all, bt, 1, MPI_DOUBLE_PRECISION,"});
     w_.Line("     &           MPI_MAX, MPI_COMM_WORLD, ierr)");
-    w_.Line(in + "t_all = bt");
+    w_.Line({in, "t_all = bt"});
     w_.Line();
     if (WriteProcessingBlock(region_, Postpro, context_.Reporter, w_)) {
       w_.Line();
@@ -489,12 +490,15 @@ class TDriverWriter {
       }
       const std::string& name = entry.Var->Name;
       const bool sizeName = dynamic_ && IsSizeName(name) && !SameText(name, "N");
-      call += (sizeName ? std::string("N") : name) + ", ";
+      call += sizeName ? "N" : std::string_view(name);
+      call += ", ";
       for (const std::string& bound : BoundArguments(region_, *entry.Var, size_)) {
-        call += bound + ", ";
+        call += bound;
+        call += ", ";
       }
     }
-    return call + "iusw1)";
+    call += "iusw1)";
+    return call;
   }
 
   // Process 0 rewrites the progress file after each further second of
@@ -509,9 +513,9 @@ class TDriverWriter {
     } else {
       w_.Line("              inum = (iloop_n-Vexnor_STARTTUNESIZE)/Vexnor_SAMPDIST");
     }
-    w_.LineF("              ExecState(%d) = (100*inum+", position_);
-    w_.LineF("     &                    100*(%s-1)/%d)/LoopCount", loop_.c_str(),
-             region_.CaseCount);
+    w_.Line({"              ExecState(", std::to_string(position_), ") = (100*inum+"});
+    w_.Line({"     &                    100*(", loop_, "-1)/", std::to_string(region_.CaseCount),
+             ")/LoopCount"});
     WriteProgressFile();
     w_.Line("            endif");
     w_.Line("          endif");
@@ -529,9 +533,10 @@ class TDriverWriter {
         const int32_t count = sub->CaseCount;
         if (!sub->AccordingStr.empty()) {
           if (count > 1) {
-            w_.LineF("            case(%d:%d)", first, first + count - 1);
+            w_.Line({"            case(", std::to_string(first), ":",
+                     std::to_string(first + count - 1), ")"});
           } else {
-            w_.LineF("            case(%d)", first);
+            w_.Line({"            case(", std::to_string(first), ")"});
           }
           Rule(sub->AccordingStr, "              ");
         }
@@ -546,11 +551,11 @@ class TDriverWriter {
     bool estimated = false;
     std::string expression = RuleExpression(rule, estimated);
     if (estimated) {
-      w_.Folded(indent + "t_all = dble(" + expression + ")");
+      w_.Folded({indent, "t_all = dble(", expression, ")"});
     } else {
-      w_.Folded(indent + "if (" + expression + ") then");
-      w_.Line(indent + "  t_all = 0");
-      w_.Line(indent + "endif");
+      w_.Folded({indent, "if (", expression, ") then"});
+      w_.Line({indent, "  t_all = 0"});
+      w_.Line({indent, "endif"});
     }
   }
 
@@ -559,18 +564,18 @@ class TDriverWriter {
   void RegionLog() {
     const char* loop = loop_.c_str();
     w_.Line("          if (myid .eq. 0) then");
-    w_.LineF("            if (%s .eq. 1) then", loop);
-    w_.LineF("              do iloop_vi = 1, F1(%s)-1", loop);
+    w_.Line({"            if (", loop, " .eq. 1) then"});
+    w_.Line({"              do iloop_vi = 1, F1(", loop, ")-1"});
     w_.Line("                write (13, *)");
     w_.Line("              enddo");
     w_.Line("            endif");
     w_.Line("            write (13, *) t_all");
-    w_.LineF("            if (%s .lt. %d) then", loop, measured_);
-    w_.LineF("              do iloop_vi = F1(%s)+1, F1(%s+1)-1", loop, loop);
+    w_.Line({"            if (", loop, " .lt. ", std::to_string(measured_), ") then"});
+    w_.Line({"              do iloop_vi = F1(", loop, ")+1, F1(", loop, "+1)-1"});
     w_.Line("                write (13, *)");
     w_.Line("              enddo");
     w_.Line("            else");
-    w_.LineF("              do iloop_vi = F1(%s)+1,%d", loop, region_.CaseCount);
+    w_.Line({"              do iloop_vi = F1(", loop, ")+1,", std::to_string(region_.CaseCount)});
     w_.Line("                write (13, *)");
     w_.Line("              enddo");
     w_.Line("            endif");
@@ -580,24 +585,24 @@ class TDriverWriter {
   // Printed with DebugFlag, written as comments without it.
   void MeasurementPrint() {
     const char* c = context_.DebugFlag ? "" : "c";
-    w_.LineF("%s          if (Vexnor_DEBUG .ge. 1)then", c);
-    w_.LineF("%s            if (myid .eq. 0) then", c);
-    w_.LineF("%s              print *, \"N=\",%s, \"iusw1=\", iusw1, t_all", c, size_.c_str());
-    w_.LineF("%s            endif", c);
-    w_.LineF("%s          endif", c);
+    w_.Line({c, "          if (Vexnor_DEBUG .ge. 1)then"});
+    w_.Line({c, "            if (myid .eq. 0) then"});
+    w_.Line({c, "              print *, \"N=\",", size_, ", \"iusw1=\", iusw1, t_all"});
+    w_.Line({c, "            endif"});
+    w_.Line({c, "          endif"});
     w_.Line();
   }
 
   // The first measured case starts the record; a later one replaces it
   // only when strictly faster.
   void BestCase() {
-    w_.LineF("          if (%s .eq. 1) then", loop_.c_str());
+    w_.Line({"          if (", loop_, " .eq. 1) then"});
     w_.Line("            dBestTime1 = t_all");
     w_.Line("            iBestSw1 = F1(1)");
     w_.Line("          else");
     w_.Line("            if (t_all .lt. dBestTime1) then");
     w_.Line("              dBestTime1 = t_all");
-    w_.LineF("              iBestSw1 = F1(%s)", loop_.c_str());
+    w_.Line({"              iBestSw1 = F1(", loop_, ")"});
     w_.Line("            endif");
     w_.Line("          endif");
     w_.Line();
@@ -621,7 +626,7 @@ class TDriverWriter {
     if (context_.DebugFlag) {
       w_.Line("        if (Vexnor_DEBUG .ge. 1)then");
       w_.Line("          if (myid .eq. 0) then");
-      w_.LineF("             print *, \"N=\",%s, \"BestSw=\",iBestSW1", size_.c_str());
+      w_.Line({"             print *, \"N=\",", size_, ", \"BestSw=\",iBestSW1"});
       w_.Line("          endif");
       w_.Line("        endif");
     }
@@ -632,8 +637,8 @@ class TDriverWriter {
   void SizeRecord() {
     w_.Line("c       --- file write");
     w_.Line("        if (myid .eq. 0) then");
-    w_.LineF("          write (11, *) \"  (Vexnor_PROBSIZE \", %s, \" \"", size_.c_str());
-    w_.FoldedF("          write (11, *) \"     (%s_I \", iBestSw1,\")\"", name_.c_str());
+    w_.Line({"          write (11, *) \"  (Vexnor_PROBSIZE \", ", size_, ", \" \""});
+    w_.Folded({"          write (11, *) \"     (", name_, "_I \", iBestSw1,\")\""});
     w_.Line("          write (11, *) \"  )\"");
     checks_.TableRows(fitting());
     w_.Line("        endif");
@@ -653,7 +658,7 @@ class TDriverWriter {
     w_.Line("        close(11, status = 'keep')");
     checks_.CloseTable();
     if (context_.VisualFlag) {
-      w_.LineF("              ExecState(%d) = 100", position_);
+      w_.Line({"              ExecState(", std::to_string(position_), ") = 100"});
       WriteProgressFile();
       w_.Line("              close(13, status = 'keep')");
     }
@@ -665,7 +670,7 @@ class TDriverWriter {
   void Ending() {
     w_.Line("      return");
     w_.Line("      end");
-    w_.LineF("c     ==== End of %s Optimization Routines", kind_.c_str());
+    w_.Line({"c     ==== End of ", kind_, " Optimization Routines"});
     w_.Line("c     ==============================================================");
     w_.Line();
     w_.Line();

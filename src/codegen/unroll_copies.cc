@@ -62,17 +62,27 @@ int32_t CopyNumber(const TDepths& depths, int32_t a, uint32_t outerMask, uint32_
 }
 
 void AppendLeadingText(std::string_view text, std::string_view replacement, std::string& out) {
+  auto visible = [](char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte >= 33 && byte <= 127;
+  };
   bool replaced = false;
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 33 && byte <= 127) {
-      if (!replaced) {
-        out += replacement;
-        replaced = true;
-      }
-    } else {
-      out += c;
+  size_t i = 0;
+  while (i < text.size()) {
+    // A run of layout, copied; then a run of visible bytes, replaced once.
+    size_t end = i;
+    while (end < text.size() && !visible(text[end])) {
+      ++end;
     }
+    out.append(text.data() + i, end - i);
+    if (end < text.size() && !replaced) {
+      out += replacement;
+      replaced = true;
+    }
+    while (end < text.size() && visible(text[end])) {
+      ++end;
+    }
+    i = end;
   }
   if (!replaced) {
     out += replacement;

@@ -546,8 +546,9 @@ bool BoundsKept(const TTuneRegion& region, int32_t u, const TLoopSpan& span, TRe
   }
   for (int32_t a = span.BodyStart; a <= BodyLast(span); a = EndOf(region, a) + 1) {
     const int32_t key = KindAt(region, ActionOf(region, a));
+    const int32_t end = EndOf(region, a);
     int32_t depth = 0;
-    for (int32_t j = a; j < EndOf(region, a); ++j) {
+    for (int32_t j = a; j < end; ++j) {
       const TToken& record = At(region, j);
       depth += record.Kind == LParen ? 1 : record.Kind == RParen ? -1 : 0;
       // A call may change a variable it is given whole; READ what it reads.
@@ -557,8 +558,8 @@ bool BoundsKept(const TTuneRegion& region, int32_t u, const TLoopSpan& span, TRe
       if (record.Var != nullptr && bounds.count(record.Var) != 0 &&
           (given || key == KwRead || record.Access == AccessKind::Write ||
            record.Access == AccessKind::ReadWrite)) {
-        reporter.ReportError(codegen_messages::UnrollBoundChanged(region.Name, std::string(record.Text),
-                                                                  Statement(region, span.Do)));
+        reporter.ReportError(codegen_messages::UnrollBoundChanged(
+            region.Name, std::string(record.Text), Statement(region, span.Do)));
         return false;
       }
     }

@@ -12,6 +12,10 @@ TUnrollState::TUnrollState(const TTuneRegion& region) {
 
 void TUnrollState::PrepareNames(const TTuneRegion& region) {
   UnrollCount = region.VariedCount;
+  Shapes.clear();
+  StatementLoops.clear();
+  regionLabels_.reset();
+  LineIndents.clear();
   for (int32_t u = 0; u < region.VariedCount && u < kMaxVaried; ++u) {
     size_t i = static_cast<size_t>(u);
     const TToken* doToken = region.DoToken[i];
@@ -70,12 +74,16 @@ const std::string& TUnrollState::NameOfCopy(const TTuneRegion& region, const TVa
 }
 
 void TUnrollState::ResetLabels(const TTuneRegion& region) {
-  Labels = std::make_unique<TLabelSource>();
-  LabelScopes.clear();
-  const TTokenList& list = *region.TokenList;
-  for (int32_t a = region.StartIndex; a <= region.EndIndex; a = StatementEnd(list, a) + 1) {
-    Labels->Reserve(StatementLabel(list, a));
+  if (regionLabels_ == nullptr) {
+    // The labels the region holds, the same for every candidate.
+    regionLabels_ = std::make_unique<TLabelSource>();
+    const TTokenList& list = *region.TokenList;
+    for (int32_t a = region.StartIndex; a <= region.EndIndex; a = StatementEnd(list, a) + 1) {
+      regionLabels_->Reserve(StatementLabel(list, a));
+    }
   }
+  Labels = std::make_unique<TLabelSource>(*regionLabels_);
+  LabelScopes.clear();
 }
 
 const TVarMasks& TUnrollState::MasksOf(const TValData& var) const {

@@ -13,10 +13,32 @@
 #include <vector>
 
 #include "codegen/label_map.h"
-#include "platform/reporter.h"
 #include "frontend/source_reader.h"
+#include "platform/reporter.h"
 #include "regions/region_variables.h"
 #include "regions/tune_region.h"
+
+// A statement as the copies of a region's candidates read it, worked out
+// once by the unroll writer: the text of the records that every copy reads
+// alike, and where the records go whose text may differ from copy to copy
+// (references to loop indices and to variables with copies).
+struct TStatementShape {
+  struct THole {
+    int32_t Record = 0;
+    size_t At = 0;  // in Text
+    // For a reference to the index of loop Loop (else -1) without a step
+    // of its own: the layout the record's text has, and whether the
+    // reference stands between separators, where it needs no parentheses.
+    int32_t Loop = -1;
+    std::string Layout;
+    bool Bare = false;
+    // A label, or a reference to one, that the copy renumbers.
+    bool Label = false;
+  };
+  int32_t Last = 0;  // the statement's last record
+  std::string Text;
+  std::vector<THole> Holes;
+};
 
 struct TUnrollState {
   // Restores the masks the region saved for its records.
@@ -105,8 +127,21 @@ struct TUnrollState {
   std::unique_ptr<TLabelSource> Labels;
   std::vector<std::unordered_map<int32_t, int32_t>> LabelScopes;
 
+  // The shapes of the statements written so far, by their first record
+  // and how they are written (StatementShapeKey).
+  std::unordered_map<uint64_t, TStatementShape> Shapes;
+  // The expanded loops each statement depends on, by its first record,
+  // before ActiveMask is applied.
+  std::unordered_map<int32_t, uint32_t> StatementLoops;
+  // The columns before each unrolled DO statement, by its record.
+  std::unordered_map<int32_t, std::string> LineIndents;
+  // The text of the statement being written.
+  std::string Statement;
+
  private:
   mutable std::unordered_map<const TValData*, std::vector<std::string>> copyNames_;
+  // The labels of the region, reserved once (ResetLabels).
+  std::unique_ptr<TLabelSource> regionLabels_;
 };
 
 // base + suffix, with "_" appended while a variable of the region has that

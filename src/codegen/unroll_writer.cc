@@ -6,6 +6,7 @@
 #include "codegen/unroll_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,14 +62,22 @@ std::string Indented(const TUnrollState& state, std::string text) {
   return text;
 }
 
-// The columns before the DO statement, for the lines written around it.
-std::string LineIndent(const TTuneRegion& region, int32_t doIndex) {
+// The columns before the DO statement, for the lines written around it;
+// worked out once per loop.
+const std::string& LineIndent(const TTuneRegion& region, TUnrollState& state, int32_t doIndex) {
+  auto [found, added] = state.LineIndents.try_emplace(doIndex);
+  std::string& indent = found->second;
+  if (!added) {
+    return indent;
+  }
   if (StatementStart(*region.TokenList, doIndex) != doIndex) {
-    return "      ";
+    indent = "      ";
+    return indent;
   }
   std::string lead = LeadingText(At(region, doIndex).SrcText, "");
   size_t end = lead.rfind('\n');
-  return end == std::string::npos ? lead : lead.substr(end + 1);
+  indent = end == std::string::npos ? lead : lead.substr(end + 1);
+  return indent;
 }
 
 int32_t LabelInCopy(const TUnrollState& state, int32_t label) {
@@ -115,18 +124,16 @@ bool BeginsStatement(const TTuneRegion& region, int32_t j) {
 // free form), which become one blank, or nothing where a free-form line
 // goes on right after its leading "&". A rewritten statement is written
 // as one line, folded anew, so the user's breaks must not stay inside it.
-void AppendJoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j,
-                      std::string& out) {
-  std::string_view src = At(region, j).SrcText;
-  if (BeginsStatement(region, j)) {
-    out += src;
-    return;
-  }
+// Where the text of record j, not the first of its statement, goes on
+// after a line break of the statement: the position of its first byte
+// past the break, npos when it begins no continuation line. glued tells
+// whether a free-form line goes on right after its leading "&".
+size_t PastLineBreak(const TUnrollState& state, std::string_view before, std::string_view src,
+                     bool& glued) {
   const bool fixed = state.Form == TSourceForm::Fixed;
-  std::string_view before = At(region, j - 1).SrcText;
   int32_t column = fixed && !before.empty() && before.back() == '\n' ? 1 : 0;
   bool broken = false;
-  bool glued = false;
+  glued = false;
   size_t i = 0;
   for (; i < src.size(); ++i) {
     const char c = src[i];
@@ -146,14 +153,34 @@ void AppendJoinedText(const TTuneRegion& region, const TUnrollState& state, int3
       break;
     }
   }
-  if (!broken) {
+  return broken ? i : std::string_view::npos;
+}
+
+// Record j reads in one line as it stands in the source.
+bool JoinsAsWritten(const TTuneRegion& region, const TUnrollState& state, int32_t j) {
+  bool glued = false;
+  return PastLineBreak(state, At(region, j - 1).SrcText, At(region, j).SrcText, glued) ==
+             std::string_view::npos ||
+         BeginsStatement(region, j);
+}
+
+void AppendJoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j,
+                      std::string& out) {
+  std::string_view src = At(region, j).SrcText;
+  if (BeginsStatement(region, j)) {
+    out += src;
+    return;
+  }
+  bool glued = false;
+  const size_t past = PastLineBreak(state, At(region, j - 1).SrcText, src, glued);
+  if (past == std::string_view::npos) {
     out += src;
     return;
   }
   if (!glued) {
     out += ' ';
   }
-  out.append(src, i, std::string::npos);
+  out += src.substr(past);
 }
 
 std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int32_t j) {
@@ -162,9 +189,22 @@ std::string JoinedText(const TTuneRegion& region, const TUnrollState& state, int
   return text;
 }
 
+void AppendNumber(int32_t number, std::string& out) {
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, error == std::errc() ? static_cast<size_t>(end - digits) : 0);
+}
+
 // The step of loop u as written in the increment: its text without the
 // blanks around it.
 std::string StepText(const TTuneRegion& region, const TUnrollState& state, int32_t u, TCopy copy);
+
+// Record j stands between separators, where an expression needs no
+// parentheses.
+bool StandsBare(const TTuneRegion& region, int32_t j) {
+  auto separator = [](std::string_view text) { return text == "(" || text == ")" || text == ","; };
+  return separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text);
+}
 
 // The reference to the index of loop u in the copy, after the layout of
 // src: i, i+1, (i+1); appended to out.
@@ -177,7 +217,8 @@ void AppendIndexText(const TTuneRegion& region, const TUnrollState& state, int32
     out += state.IndexRef[k];
     return;
   }
-  std::string offset = "+" + std::to_string(c);
+  std::string offset = "+";
+  AppendNumber(c, offset);
   if (region.StepBegin[k] >= 0) {
     const std::string step = StepText(region, state, u, copy);
     int32_t value = 0;
@@ -188,8 +229,7 @@ void AppendIndexText(const TTuneRegion& region, const TUnrollState& state, int32
       offset += "*(" + step + ")";
     }
   }
-  auto separator = [](std::string_view text) { return text == "(" || text == ")" || text == ","; };
-  const bool bare = separator(At(region, j - 1).Text) && separator(At(region, j + 1).Text);
+  const bool bare = StandsBare(region, j);
   if (!bare) {
     out += '(';
   }
@@ -207,15 +247,23 @@ enum class TLines { AsWritten, Joined };
 
 // What record j reads in the copy, appended to out. A record the copy
 // takes as it stands is appended without a copy of its own.
+// Record j, a label or a reference to one, with the label's number in the
+// copy, appended to out.
+void AppendLabelText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TLines lines,
+                     std::string& out) {
+  const TToken& record = At(region, j);
+  const std::string src =
+      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
+  int32_t label = LeadingInt(record.Text);
+  int32_t renamed = LabelInCopy(state, label);
+  out += renamed == label ? src : RelabelledText(record, src, renamed);
+}
+
 void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
                       const std::unordered_set<int32_t>& labels, TLines lines, std::string& out) {
   const TToken& record = At(region, j);
   if (!labels.empty() && labels.count(j) != 0) {
-    const std::string src =
-        lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
-    int32_t label = LeadingInt(record.Text);
-    int32_t renamed = LabelInCopy(state, label);
-    out += renamed == label ? src : RelabelledText(record, src, renamed);
+    AppendLabelText(region, state, j, lines, out);
     return;
   }
   const TValData* var = copy.Outer == 0 ? nullptr : record.Var;
@@ -233,8 +281,13 @@ void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int3
     }
     return;
   }
-  const std::string src =
-      lines == TLines::Joined ? JoinedText(region, state, j) : std::string(record.SrcText);
+  // The record's text on one line: mostly as it stands in the source.
+  std::string joined;
+  std::string_view src = record.SrcText;
+  if (lines == TLines::Joined && !JoinsAsWritten(region, state, j)) {
+    joined = JoinedText(region, state, j);
+    src = joined;
+  }
   if (loops != 0) {
     AppendIndexText(region, state, j, LowestBit(loops), copy, src, out);
     return;
@@ -243,12 +296,28 @@ void AppendRecordText(const TTuneRegion& region, const TUnrollState& state, int3
   AppendLeadingText(src, state.NameOfCopy(region, *var, number), out);
 }
 
+// Record j reads in the copy as it stands in the source: it is no label
+// the copy renumbers, no reference to a loop index or a variable with
+// copies, and it begins no line of a statement that the copy joins.
+bool TakenAsWritten(const TTuneRegion& region, const TUnrollState& state, int32_t j, TCopy copy,
+                    const std::unordered_set<int32_t>& labels, TLines lines) {
+  const TToken& record = At(region, j);
+  if (!labels.empty() && labels.count(j) != 0) {
+    return false;
+  }
+  const TValData* var = copy.Outer == 0 ? nullptr : record.Var;
+  if (var != nullptr &&
+      (state.MasksOf(*var).LoopMask != 0 || (var->DimCount == 0 && state.CopyMask(*var) != 0))) {
+    return false;
+  }
+  return lines == TLines::AsWritten || JoinsAsWritten(region, state, j);
+}
+
 // The records [a, b) as the copy reads them; comment records inside a
 // joined statement are left out.
 std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, int32_t a, int32_t b,
                         TCopy copy, const std::unordered_set<int32_t>& labels = {},
-                        int32_t skipFrom = -1, int32_t skipTo = -1,
-                        TLines lines = TLines::Joined) {
+                        int32_t skipFrom = -1, int32_t skipTo = -1, TLines lines = TLines::Joined) {
   // Room for the records as they stand and some more for the copies'
   // names, so that the text grows once or not at all.
   size_t size = 0;
@@ -258,13 +327,29 @@ std::string RecordsText(const TTuneRegion& region, const TUnrollState& state, in
   }
   std::string text;
   text.reserve(size + size / 2);
+  // Records taken as they stand follow each other in the source's text:
+  // a run of them is appended in one piece.
+  std::string_view run;
   for (int32_t j = a; j < b; ++j) {
     if ((j >= skipFrom && j < skipTo) ||
         (lines == TLines::Joined && IsComment(KindAt(region, j)))) {
       continue;
     }
+    if (TakenAsWritten(region, state, j, copy, labels, lines)) {
+      std::string_view src = At(region, j).SrcText;
+      if (!run.empty() && run.data() + run.size() == src.data()) {
+        run = std::string_view(run.data(), run.size() + src.size());
+      } else {
+        text += run;
+        run = src;
+      }
+      continue;
+    }
+    text += run;
+    run = {};
     AppendRecordText(region, state, j, copy, labels, lines, text);
   }
+  text += run;
   return text;
 }
 
@@ -273,20 +358,135 @@ std::string StepText(const TTuneRegion& region, const TUnrollState& state, int32
   return TrimControl(RecordsText(region, state, region.StepBegin[k], region.StepStop[k], copy));
 }
 
+// The record's text may differ from copy to copy: a reference to a loop
+// index or to a scalar that may have copies.
+bool MayVary(const TUnrollState& state, const TValData* var) {
+  return var != nullptr &&
+         (state.MasksOf(*var).LoopMask != 0 ||
+          (var->DimCount == 0 && state.PrivateMask.find(var) != state.PrivateMask.end()));
+}
+
+// The hole of record j at the place at of the shape's text; a reference
+// to a loop index without a step gets what its text in every copy needs.
+TStatementShape::THole HoleOf(const TTuneRegion& region, const TUnrollState& state, int32_t j,
+                              size_t at) {
+  TStatementShape::THole hole;
+  hole.Record = j;
+  hole.At = at;
+  const uint32_t loops = state.MasksOf(*At(region, j).Var).LoopMask;
+  const int32_t u = LowestBit(loops);
+  if (loops != 0 && u < kMaxVaried && region.StepBegin[static_cast<size_t>(u)] < 0) {
+    hole.Loop = u;
+    AppendLeadingText(JoinedText(region, state, j), "", hole.Layout);
+    hole.Bare = StandsBare(region, j);
+  }
+  return hole;
+}
+
+// The text of the hole in the copy, appended to out.
+void AppendHoleText(const TTuneRegion& region, const TUnrollState& state,
+                    const TStatementShape::THole& hole, TCopy copy, TLines lines,
+                    std::string& out) {
+  static const std::unordered_set<int32_t> kNoLabels;
+  if (hole.Label) {
+    AppendLabelText(region, state, hole.Record, lines, out);
+    return;
+  }
+  if (hole.Loop < 0) {
+    AppendRecordText(region, state, hole.Record, copy, kNoLabels, lines, out);
+    return;
+  }
+  // As AppendIndexText writes it.
+  const std::string& index = state.IndexRef[static_cast<size_t>(hole.Loop)];
+  out += hole.Layout;
+  const int32_t c = IndexOffset(state.Depth, copy.Number, copy.Outer, hole.Loop);
+  if (c == 0) {
+    out += index;
+    return;
+  }
+  if (!hole.Bare) {
+    out += '(';
+  }
+  out += index;
+  out += '+';
+  AppendNumber(c, out);
+  if (!hole.Bare) {
+    out += ')';
+  }
+}
+
+// The shape of the statement at i as the copies over outer loops (joined)
+// or the statement as written read it, leaving out the records
+// [skipFrom, skipTo), which depend on i alone.
+const TStatementShape& ShapeOf(const TTuneRegion& region, TUnrollState& state, int32_t i,
+                               bool joined, int32_t skipFrom, int32_t skipTo) {
+  // Whether labels are renumbered: the records that define or name a
+  // label are then holes too.
+  const bool relabels = !state.LabelScopes.empty();
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 3) |
+                       (relabels ? 4u : 0u) | (joined ? 2u : 0u) | (skipFrom >= 0 ? 1u : 0u);
+  auto [found, added] = state.Shapes.try_emplace(key);
+  TStatementShape& shape = found->second;
+  if (!added) {
+    return shape;
+  }
+  shape.Last = LastOf(region, i);
+  const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, shape.Last);
+  const int32_t stop =
+      joined && KindAt(region, shape.Last) == EndOfStatement ? shape.Last : shape.Last + 1;
+  for (int32_t j = i; j < stop; ++j) {
+    if ((j >= skipFrom && j < skipTo) || (joined && IsComment(KindAt(region, j)))) {
+      continue;
+    }
+    if (!labels.empty() && labels.count(j) != 0) {
+      TStatementShape::THole hole;
+      hole.Record = j;
+      hole.At = shape.Text.size();
+      hole.Label = true;
+      shape.Holes.push_back(std::move(hole));
+    } else if (joined && MayVary(state, At(region, j).Var)) {
+      shape.Holes.push_back(HoleOf(region, state, j, shape.Text.size()));
+    } else if (joined) {
+      AppendJoinedText(region, state, j, shape.Text);
+    } else {
+      shape.Text += At(region, j).SrcText;
+    }
+  }
+  return shape;
+}
+
+// The statement of the shape as the copy reads it, into text.
+void ShapedText(const TTuneRegion& region, const TUnrollState& state, const TStatementShape& shape,
+                TCopy copy, TLines lines, std::string& text) {
+  size_t at = 0;
+  for (const TStatementShape::THole& hole : shape.Holes) {
+    text.append(shape.Text, at, hole.At - at);
+    AppendHoleText(region, state, hole, copy, lines, text);
+    at = hole.At;
+  }
+  text.append(shape.Text, at, std::string::npos);
+}
+
 // The statement at i, leaving out the records [skipFrom, skipTo).
 int32_t WriteRecords(const TTuneRegion& region, TUnrollState& state, TCodeWriter& w, int32_t i,
                      TCopy copy, int32_t skipFrom = -1, int32_t skipTo = -1) {
-  const int32_t last = LastOf(region, i);
-  const std::unordered_set<int32_t> labels = LabelRecords(region, state, i, last);
   const TLines lines = copy.Outer == 0 ? TLines::AsWritten : TLines::Joined;
-  const int32_t stop = copy.Outer != 0 && KindAt(region, last) == EndOfStatement ? last : last + 1;
-  std::string text = RecordsText(region, state, i, stop, copy, labels, skipFrom, skipTo, lines);
-  if (KindAt(region, i) != Label) {
-    text = Indented(state, std::move(text));  // a label stays in columns 1 to 5
+  // The statement's shape is the same for every copy and every candidate.
+  const TStatementShape& shape =
+      ShapeOf(region, state, i, lines == TLines::Joined, skipFrom, skipTo);
+  const int32_t last = shape.Last;
+  std::string& text = state.Statement;
+  text.clear();
+  ShapedText(region, state, shape, copy, lines, text);
+  // A label stays in columns 1 to 5.
+  if (KindAt(region, i) != Label && !state.IndentPrefix.empty() && !text.empty() &&
+      text[0] == ' ') {
+    text.insert(0, state.IndentPrefix);  // as Indented moves it
   }
-  w.FoldedSource(text);
   if (lines == TLines::Joined) {
-    w.Line();  // the end record is not taken
+    w.FoldedSourceLine(text);  // the end record is not taken
+  } else {
+    w.FoldedSource(text);
   }
   return last;
 }
@@ -361,8 +561,9 @@ uint32_t IfBlockDeps(const TTuneRegion& region, const TUnrollState& state, int32
   return deps;
 }
 
-// The expanded loops the statement at f depends on.
-uint32_t StatementDeps(const TTuneRegion& region, const TUnrollState& state, int32_t f) {
+// The expanded loops the statement at f depends on, whether expanded in
+// the candidate or not: the same for every copy and every candidate.
+uint32_t StatementLoops(const TTuneRegion& region, const TUnrollState& state, int32_t f) {
   const int32_t key = KeyOf(region, f);
   const int32_t kind = KindAt(region, key);
   uint32_t deps = 0;
@@ -378,7 +579,16 @@ uint32_t StatementDeps(const TTuneRegion& region, const TUnrollState& state, int
   } else {
     deps = DepsOf(region, state, f, LastOf(region, f));
   }
-  return deps & state.ActiveMask;
+  return deps;
+}
+
+// The expanded loops the statement at f depends on.
+uint32_t StatementDeps(const TTuneRegion& region, TUnrollState& state, int32_t f) {
+  auto [found, added] = state.StatementLoops.try_emplace(f, 0);
+  if (added) {
+    found->second = StatementLoops(region, state, f);
+  }
+  return found->second & state.ActiveMask;
 }
 
 // The statement at f, written once per copy of the expanded loops it
@@ -468,7 +678,7 @@ int32_t WriteLoopEnd(const TTuneRegion& region, TUnrollState& state, TCodeWriter
   if (span.EndsWithEndDo) {
     return WriteRecords(region, state, w, span.EndStart, copy);
   }
-  w.Folded(Indented(state, LineIndent(region, span.Do) + "enddo"));
+  w.Folded(Indented(state, LineIndent(region, state, span.Do) + "enddo"));
   return span.EndStop;
 }
 
@@ -671,10 +881,10 @@ int32_t WriteBlockBody(const TTuneRegion& region, TUnrollState& state, TCodeWrit
 // iterations the blocks left, inside IF (il .ne. 0) THEN ... ENDIF.
 int32_t WriteRemainder(const TTuneRegion& region, TUnrollState& state, TCodeWriter& w,
                        const TLoopSpan& span, size_t k, TCopy copy) {
-  const std::string indent = LineIndent(region, span.Do);
-  w.Folded(indent + state.RemainderName[k] + " = modulo(" +
-           RemainderCount(region, state, k, state.Depth[k], copy) + ")");
-  w.Folded(indent + "if (" + state.RemainderName[k] + " .ne. 0) then");
+  const std::string& indent = LineIndent(region, state, span.Do);
+  w.Folded({indent, state.RemainderName[k], " = modulo(",
+            RemainderCount(region, state, k, state.Depth[k], copy), ")"});
+  w.Folded({indent, "if (", state.RemainderName[k], " .ne. 0) then"});
   state.IndentPrefix += "  ";
   w.Folded(Indented(state, RemainderLoopText(region, state, span, k, copy)));
   int32_t f = WalkBody(region, state, w, span.BodyStart, BodyStop(span), copy, false);
@@ -704,12 +914,12 @@ int32_t WriteExpandedLoop(const TTuneRegion& region, TUnrollState& state, TCodeW
   }
   state.UnrollLevel = level;
   state.ActiveMask = active;
-  const std::string indent = LineIndent(region, span.Do);
+  const std::string& indent = LineIndent(region, state, span.Do);
   std::string step = "+" + depth;
   if (region.StepBegin[k] >= 0) {
     step += "*(" + StepText(region, state, level, copy) + ")";
   }
-  w.Folded(indent + "  " + state.IndexName[k] + " = " + state.IndexName[k] + step);
+  w.Folded({indent, "  ", state.IndexName[k], " = ", state.IndexName[k], step});
   if (span.EndsWithEndDo && KindAt(region, span.EndStart) == Label) {
     // The copies took the label of the END DO; the remainder keeps it.
     w.Folded(indent +
@@ -814,8 +1024,8 @@ void WriteCopyDeclarations(const TTuneRegion& region, const TUnrollState& state,
     const size_t k = static_cast<size_t>(u);
     const char first = state.IndexName[k].empty() ? 'i' : LowerChar(state.IndexName[k][0]);
     if (HasBit(state.CaseMask, u) && !state.Plain && (first < 'i' || first > 'n')) {
-      w.Folded("      integer " + state.BlockCountName[k] + ", " + state.BlockIndexName[k] + ", " +
-               state.RemainderName[k]);
+      w.Folded({"      integer ", state.BlockCountName[k], ", ", state.BlockIndexName[k], ", ",
+                state.RemainderName[k]});
     }
   }
 }

@@ -138,8 +138,8 @@ void WriteSetParmPartEnd(const char* kind, TCodeWriter& w) {
 void WriteDynamicCalls(const TGenContext& context, TCodeWriter& w) {
   w.Line("        if (Vexnor_DYNAMICTUNE) then");
   for (const TTuneRegion* region : RegionsOfKind(context, TuneKind::Dynamic)) {
-    w.Folded("          if (index(Vexnor_Routine,'" + region->Name + "') .ne. 0) then");
-    w.Folded("            call Vexnor_ATexecDynamic" + region->Name + "(Vexnor_Routine,n,isw)");
+    w.Folded({"          if (index(Vexnor_Routine,'", region->Name, "') .ne. 0) then"});
+    w.Folded({"            call Vexnor_ATexecDynamic", region->Name, "(Vexnor_Routine,n,isw)"});
     w.Line("          endif");
   }
   w.Line("        else");
@@ -152,9 +152,8 @@ void WriteDynamicCalls(const TGenContext& context, TCodeWriter& w) {
 // Runs the driver of every region of the kind whose name is in the list.
 void WriteDriverCalls(const TGenContext& context, TuneKind kind, TCodeWriter& w) {
   for (const TTuneRegion* region : RegionsOfKind(context, kind)) {
-    w.Folded("        if (index(Vexnor_Routines,'" + region->Name + "') .ne. 0) then");
-    w.Folded("          call Vexnor_ATexec" + region->KindName + region->Name +
-             "(Vexnor_Routines)");
+    w.Folded({"        if (index(Vexnor_Routines,'", region->Name, "') .ne. 0) then"});
+    w.Folded({"          call Vexnor_ATexec", region->KindName, region->Name, "(Vexnor_Routines)"});
     w.Line("        endif");
   }
 }

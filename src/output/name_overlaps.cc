@@ -18,7 +18,6 @@ class TNameAutomaton {
         int32_t next = Child(node, c);
         if (next < 0) {
           next = AddNode();
-          children_[Key(node, c)] = next;
           childList_[static_cast<size_t>(node)].push_back({c, next});
         }
         node = next;
@@ -58,12 +57,14 @@ class TNameAutomaton {
   int32_t Output(int32_t node) const { return output_[static_cast<size_t>(node)]; }
 
  private:
-  static uint64_t Key(int32_t node, unsigned char c) {
-    return static_cast<uint64_t>(node) << 8 | c;
-  }
+  // A node has at most one child per byte value: few, looked through.
   int32_t Child(int32_t node, unsigned char c) const {
-    auto found = children_.find(Key(node, c));
-    return found == children_.end() ? -1 : found->second;
+    for (const auto& [byte, child] : childList_[static_cast<size_t>(node)]) {
+      if (byte == c) {
+        return child;
+      }
+    }
+    return -1;
   }
   int32_t AddNode() {
     pattern_.push_back(-1);
@@ -73,7 +74,6 @@ class TNameAutomaton {
     return static_cast<int32_t>(pattern_.size() - 1);
   }
 
-  std::unordered_map<uint64_t, int32_t> children_;
   std::vector<std::vector<std::pair<unsigned char, int32_t>>> childList_;
   std::vector<int32_t> pattern_;
   std::vector<int32_t> fail_;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,10 +74,9 @@ std::vector<const TTuneRegion*> OutermostRegions(const TRegionList& regions) {
 // include file.
 std::map<int32_t, std::vector<std::string>> CaseVariablePlaces(const TTokenList& list,
                                                                const TRegionList& regions) {
-  std::unordered_map<int32_t, const TTuneRegion*> starts;
-  for (const TTuneRegion* region : OutermostRegions(regions)) {
-    starts[region->StartIndex] = region;
-  }
+  // In the order of their starts, as the statements are read.
+  const std::vector<const TTuneRegion*> outermost = OutermostRegions(regions);
+  size_t nextRegion = 0;
   // Per nesting level of program units: the routine being read there and
   // the places found in it so far.
   struct TLevel {
@@ -111,12 +109,15 @@ std::map<int32_t, std::vector<std::string>> CaseVariablePlaces(const TTokenList&
     } else if (kind == KwUse || kind == KwImplicit) {
       level.Specification = b;
     }
-    auto region = starts.find(a);
-    if (region != starts.end() && level.Unit == first.Unit) {
+    while (nextRegion < outermost.size() && outermost[nextRegion]->StartIndex < a) {
+      ++nextRegion;
+    }
+    if (nextRegion < outermost.size() && outermost[nextRegion]->StartIndex == a &&
+        level.Unit == first.Unit) {
       int32_t place = level.Include >= 0         ? level.Include
                       : level.Specification >= 0 ? level.Specification
                                                  : level.Heading;
-      places[place].push_back("      integer iusw1_" + region->second->Name);
+      places[place].push_back("      integer iusw1_" + outermost[nextRegion]->Name);
     }
     // Were this statement a heading, the statements one level deeper that
     // follow it would be its routine's.
@@ -146,6 +147,27 @@ void WriteSource(const TTokenList& list, const TRegionList& regions, const TGenC
   for (size_t i = 0; i < list.size(); ++i) {
     const TToken& record = *list[i];
     const TScript* script = record.Script.get();
+    if (script == nullptr && !includesPending) {
+      // Past the first unit's end the user's records are only copied, up
+      // to the next directive or place of case variables.
+      while (place != declarations.end() && place->first < static_cast<int32_t>(i)) {
+        ++place;
+      }
+      const size_t stop =
+          place == declarations.end() ? list.size() : static_cast<size_t>(place->first);
+      size_t j = i;
+      for (; j < stop && list[j]->Script == nullptr; ++j) {
+        const std::string_view text = list[j]->ExactText();
+        copied.AppendKept(text);
+        if (!text.empty()) {
+          lineStarts = text.back() == '\n';
+        }
+      }
+      if (j > i) {
+        i = j - 1;
+        continue;
+      }
+    }
     if (script == nullptr) {
       // The user's lines stay as they are, card columns and all.
       const std::string_view text = record.ExactText();

@@ -425,7 +425,7 @@ void TTextFile::WriteThrough(std::string_view text) {
   if (Failed()) {
     return;
   }
-  if (text.size() <= room_) {
+  if (text.size() < kLarge) {
     Write(text);
     return;
   }

@@ -61,9 +61,10 @@ class TTextFile {
   // Refuses when the name is a symbolic link or anything but a regular file.
   bool OpenTemporary(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
-  // Small pieces gather in a buffer and go to the stream together.
+  // Small pieces gather in a buffer and go to the stream together; a
+  // large one goes to the stream by itself, without a copy of its own.
   void Write(std::string_view text) {
-    if (text.size() <= room_ && !text.empty()) {
+    if (text.size() <= room_ && !text.empty() && text.size() < kLarge) {
       std::memcpy(pending_.get() + used_, text.data(), text.size());
       used_ += text.size();
       room_ -= text.size();
@@ -116,6 +117,7 @@ class TTextFile {
   void RemoveTemporary();
 
   static constexpr size_t kPending = 1 << 16;
+  static constexpr size_t kLarge = 1 << 12;
   std::FILE* file_ = nullptr;
   // Written text not yet passed to the stream: used_ bytes, room_ more
   // fit while the file is open and nothing failed (else room_ is 0).
