@@ -109,17 +109,17 @@ platform::TTextFile& TPass5::FileOf(const TTuneRegion& region) {
 
 namespace {
 
-// The text of a region's candidates, kept for its turn.
+// The text of a region's candidates, kept for its turn; complete once the
+// sink is gone.
 class TTextSink final : public TCodeSink {
  public:
   explicit TTextSink(std::string& text) : text_(text) {}
-  void Append(std::string_view text) override { text_.append(text); }
-  void AppendLine(std::string_view text) override {
-    text_.append(text);
-    text_.push_back('\n');
-  }
+  ~TTextSink() override { Pass(); }
+  TTextSink(const TTextSink&) = delete;
+  TTextSink& operator=(const TTextSink&) = delete;
 
  private:
+  void Take(std::string_view text) override { text_.append(text); }
   std::string& text_;
 };
 
@@ -177,7 +177,7 @@ class TPass5::TMadeAhead {
       if (AwaitTurn(k)) {
         TPiece& piece = pieces_[k];
         piece.Said.ReplayTo(context.Reporter);
-        file.Write(piece.Text);
+        TFileSink(file).Append(piece.Text);
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_ -= piece.Text.size();
         std::string().swap(piece.Text);
@@ -268,8 +268,10 @@ class TPass5::TMadeAhead {
     }
     TPiece& piece = pieces_[job];
     said_[thread].record = &piece.Said;
-    TTextSink sink(piece.Text);
-    pass_.WriteRegion(*pass_.RegionList[job], contexts_[thread], sink);
+    {
+      TTextSink sink(piece.Text);
+      pass_.WriteRegion(*pass_.RegionList[job], contexts_[thread], sink);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     piece.State = TState::Made;
     waiting_ += piece.Text.size();

@@ -393,7 +393,10 @@ class TWriteBehind {
 };
 
 void TTextFile::SendPending() {
-  TWriteBehind* behind = used_ > 0 && !Failed() && file_ != nullptr ? TWriteBehind::Get() : nullptr;
+  if (used_ == 0) {
+    return;
+  }
+  TWriteBehind* behind = !Failed() && file_ != nullptr ? TWriteBehind::Get() : nullptr;
   if (behind == nullptr) {
     WritePending();
     return;
@@ -402,6 +405,20 @@ void TTextFile::SendPending() {
   handedOn_ = true;
   used_ = 0;
   room_ = kPending;
+}
+
+void TTextFile::Hand(std::unique_ptr<char[]>& bytes, size_t size) {
+  if (file_ == nullptr || size == 0 || Failed()) {
+    return;
+  }
+  SendPending();  // what came before goes first
+  TWriteBehind* behind = Failed() ? nullptr : TWriteBehind::Get();
+  if (behind == nullptr) {
+    WriteThrough(std::string_view(bytes.get(), size));
+    return;
+  }
+  bytes = behind->Queue(*this, std::move(bytes), size);
+  handedOn_ = true;
 }
 
 void TTextFile::CatchUp() {
@@ -425,7 +442,7 @@ void TTextFile::WriteThrough(std::string_view text) {
   if (Failed()) {
     return;
   }
-  if (text.size() < kLarge) {
+  if (text.size() <= room_) {
     Write(text);
     return;
   }

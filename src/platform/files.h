@@ -61,10 +61,9 @@ class TTextFile {
   // Refuses when the name is a symbolic link or anything but a regular file.
   bool OpenTemporary(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
-  // Small pieces gather in a buffer and go to the stream together; a
-  // large one goes to the stream by itself, without a copy of its own.
+  // Small pieces gather in a buffer and go to the stream together.
   void Write(std::string_view text) {
-    if (text.size() <= room_ && !text.empty() && text.size() < kLarge) {
+    if (text.size() <= room_ && !text.empty()) {
       std::memcpy(pending_.get() + used_, text.data(), text.size());
       used_ += text.size();
       room_ -= text.size();
@@ -86,6 +85,11 @@ class TTextFile {
     Write(text);
     Write("\n");
   }
+  // A full buffer of another writer, taken as it is instead of copied:
+  // bytes holds kHandedBuffer bytes, the first size of them text, and gets
+  // another buffer of that size in return.
+  static constexpr size_t kHandedBuffer = size_t{1} << 16;
+  void Hand(std::unique_ptr<char[]>& bytes, size_t size);
   bool Flush();
   // Closes the file; false when an open, write, flush or the close failed.
   // A temporary not yet committed is removed.
@@ -116,8 +120,7 @@ class TTextFile {
   void Unregister();
   void RemoveTemporary();
 
-  static constexpr size_t kPending = 1 << 16;
-  static constexpr size_t kLarge = 1 << 12;
+  static constexpr size_t kPending = kHandedBuffer;
   std::FILE* file_ = nullptr;
   // Written text not yet passed to the stream: used_ bytes, room_ more
   // fit while the file is open and nothing failed (else room_ is 0).
