@@ -187,20 +187,19 @@ class TFormatted {
 
 void TCodeSink::Pass() {
   if (used_ > 0) {
-    TakeBuffer(buffer_, used_);
+    Take(std::string_view(buffer_.get(), used_));
   }
   used_ = 0;
   room_ = kBuffer;
 }
 
 void TCodeSink::Overflow(std::string_view text) {
-  while (text.size() > room_) {
-    const size_t part = room_;
-    Copy(text.substr(0, part));
-    text.remove_prefix(part);
-    Pass();
+  Pass();
+  if (text.size() <= room_) {
+    Copy(text);
+  } else {
+    Take(text);
   }
-  Copy(text);
 }
 
 std::string_view TCodeWriter::Joined(std::initializer_list<std::string_view> pieces) {

@@ -31,9 +31,8 @@
 #include "platform/files.h"
 
 // Where a writer's text goes. The text gathers in a buffer of the sink's
-// own, so that a line costs one copy, and is passed on (TakeBuffer) many
-// lines at a time: when the buffer is full, and when the sink gives its
-// text. Text longer than the buffer passes through it piece by piece.
+// own, so that a line costs one copy, and is passed on (Take) many lines
+// at a time: when the buffer is full, and when the sink gives its text.
 class TCodeSink {
  public:
   // The buffer is not cleared: only the bytes written to it are read.
@@ -67,12 +66,6 @@ class TCodeSink {
   void Pass();
   // Receives the text in order, piece by piece.
   virtual void Take(std::string_view text) = 0;
-  // Receives the buffer with its first used bytes of text; may give back
-  // another buffer of the same size instead of reading this one.
-  virtual void TakeBuffer(std::unique_ptr<char[]>& buffer, size_t used) {
-    Take(std::string_view(buffer.get(), used));
-  }
-  static constexpr size_t kBuffer = platform::TTextFile::kHandedBuffer;
 
  private:
   void Copy(std::string_view text) {
@@ -82,9 +75,10 @@ class TCodeSink {
       room_ -= text.size();
     }
   }
-  // The buffer is passed on, and the text gathers again.
+  // The buffer is passed on; text too long for it goes on by itself.
   void Overflow(std::string_view text);
 
+  static constexpr size_t kBuffer = 1 << 16;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   size_t room_ = kBuffer;
@@ -115,10 +109,6 @@ class TFileSink final : public TCodeSink {
 
  private:
   void Take(std::string_view text) override { file_.Write(text); }
-  // The file takes the buffer itself, without a copy.
-  void TakeBuffer(std::unique_ptr<char[]>& buffer, size_t used) override {
-    file_.Hand(buffer, used);
-  }
   platform::TTextFile& file_;
 };
 

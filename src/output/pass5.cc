@@ -177,7 +177,7 @@ class TPass5::TMadeAhead {
       if (AwaitTurn(k)) {
         TPiece& piece = pieces_[k];
         piece.Said.ReplayTo(context.Reporter);
-        TFileSink(file).Append(piece.Text);
+        file.Write(piece.Text);
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_ -= piece.Text.size();
         std::string().swap(piece.Text);

@@ -8,15 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/platform_messages.h"
-#include "platform/threads.h"
 
 namespace platform {
 namespace {
@@ -304,156 +299,24 @@ bool TTextFile::OpenTemporary(const std::string& path) {
   return file_ != nullptr;
 }
 
-// Full buffers of the output files are written by a thread of their own
-// while the run goes on generating: the system's copying of tens of
-// megabytes then costs the run no time. The thread writes the buffers in
-// the order they come; a file waits for its own before it is flushed,
-// closed or written around the buffer. The thread takes no signals, so the
-// close requests and the file size limit reach the run as before.
-class TWriteBehind {
- public:
-  // The one thread, started on first use; null when none can be started.
-  static TWriteBehind* Get() {
-    static TWriteBehind* const behind = Start();  // never ends before the process
-    return behind;
-  }
-
-  // Takes the file's full buffer and gives back an empty one.
-  std::unique_ptr<char[]> Queue(TTextFile& file, std::unique_ptr<char[]> bytes, size_t size) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    written_.wait(lock, [this] { return jobs_.size() < kMostQueued; });
-    jobs_.push_back({&file, std::move(bytes), size});
-    ++file.queued_;
-    queued_.notify_one();
-    if (spare_.empty()) {
-      lock.unlock();
-      return std::make_unique<char[]>(TTextFile::kPending);
-    }
-    std::unique_ptr<char[]> empty = std::move(spare_.back());
-    spare_.pop_back();
-    return empty;
-  }
-
-  // Waits until every buffer of the file is written; returns the first
-  // failure met, or "".
-  std::string Wait(TTextFile& file) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    written_.wait(lock, [&file] { return file.queued_ == 0; });
-    return file.behindError_;
-  }
-
- private:
-  struct TJob {
-    TTextFile* File;
-    std::unique_ptr<char[]> Bytes;
-    size_t Size;
-  };
-  static constexpr size_t kMostQueued = 4;
-
-  static TWriteBehind* Start() {
-    auto* behind = new TWriteBehind();
-    std::thread thread = StartSignalFreeThread([behind] { behind->Run(); });
-    if (!thread.joinable()) {
-      delete behind;
-      return nullptr;
-    }
-    thread.detach();
-    return behind;
-  }
-
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      queued_.wait(lock, [this] { return !jobs_.empty(); });
-      TJob job = std::move(jobs_.front());
-      jobs_.pop_front();
-      TTextFile& file = *job.File;
-      std::string error;
-      if (file.behindError_.empty()) {
-        lock.unlock();
-        if (std::fwrite(job.Bytes.get(), 1, job.Size, file.file_) != job.Size) {
-          error = Reason(errno);
-        }
-        lock.lock();
-      }
-      if (!error.empty() && file.behindError_.empty()) {
-        file.behindError_ = error;
-      }
-      --file.queued_;
-      spare_.push_back(std::move(job.Bytes));
-      written_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable queued_;   // a buffer came
-  std::condition_variable written_;  // a buffer was written
-  std::deque<TJob> jobs_;
-  std::vector<std::unique_ptr<char[]>> spare_;
-};
-
-void TTextFile::SendPending() {
-  if (used_ == 0) {
-    return;
-  }
-  TWriteBehind* behind = !Failed() && file_ != nullptr ? TWriteBehind::Get() : nullptr;
-  if (behind == nullptr) {
-    WritePending();
-    return;
-  }
-  pending_ = behind->Queue(*this, std::move(pending_), used_);
-  handedOn_ = true;
-  used_ = 0;
-  room_ = kPending;
-}
-
-void TTextFile::Hand(std::unique_ptr<char[]>& bytes, size_t size) {
-  if (file_ == nullptr || size == 0 || Failed()) {
-    return;
-  }
-  SendPending();  // what came before goes first
-  TWriteBehind* behind = Failed() ? nullptr : TWriteBehind::Get();
-  if (behind == nullptr) {
-    WriteThrough(std::string_view(bytes.get(), size));
-    return;
-  }
-  bytes = behind->Queue(*this, std::move(bytes), size);
-  handedOn_ = true;
-}
-
-void TTextFile::CatchUp() {
-  if (!handedOn_) {
-    return;
-  }
-  handedOn_ = false;
-  const std::string error = TWriteBehind::Get()->Wait(*this);
-  if (!error.empty()) {
-    Fail(error);
-  }
-}
-
 // A piece that does not fit the buffer goes at once, so that a full disk
 // shows in the write that passes the buffer.
 void TTextFile::WriteThrough(std::string_view text) {
   if (file_ == nullptr || text.empty() || Failed()) {
     return;
   }
-  SendPending();
+  WritePending();
   if (Failed()) {
     return;
   }
-  if (text.size() <= room_) {
+  if (text.size() < kLarge) {
     Write(text);
-    return;
-  }
-  CatchUp();
-  if (!Failed() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+  } else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     Fail(Reason(errno));
   }
 }
 
 void TTextFile::WritePending() {
-  CatchUp();
   if (used_ > 0 && !Failed() && std::fwrite(pending_.get(), 1, used_, file_) != used_) {
     Fail(Reason(errno));
   }

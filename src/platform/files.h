@@ -61,9 +61,10 @@ class TTextFile {
   // Refuses when the name is a symbolic link or anything but a regular file.
   bool OpenTemporary(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
-  // Small pieces gather in a buffer and go to the stream together.
+  // Small pieces gather in a buffer and go to the stream together; a
+  // large one goes to the stream by itself, without a copy of its own.
   void Write(std::string_view text) {
-    if (text.size() <= room_ && !text.empty()) {
+    if (text.size() <= room_ && !text.empty() && text.size() < kLarge) {
       std::memcpy(pending_.get() + used_, text.data(), text.size());
       used_ += text.size();
       room_ -= text.size();
@@ -85,11 +86,6 @@ class TTextFile {
     Write(text);
     Write("\n");
   }
-  // A full buffer of another writer, taken as it is instead of copied:
-  // bytes holds kHandedBuffer bytes, the first size of them text, and gets
-  // another buffer of that size in return.
-  static constexpr size_t kHandedBuffer = size_t{1} << 16;
-  void Hand(std::unique_ptr<char[]>& bytes, size_t size);
   bool Flush();
   // Closes the file; false when an open, write, flush or the close failed.
   // A temporary not yet committed is removed.
@@ -108,19 +104,15 @@ class TTextFile {
 
  private:
   friend void RemoveTemporaryFilesNow();
-  friend class TWriteBehind;
   void Fail(const std::string& reason);
-  // Hands a full buffer to the write-behind thread, or writes it here.
-  void SendPending();
-  // Waits until the buffers handed on are written, and takes their failure.
-  void CatchUp();
   void WritePending();
   void WriteThrough(std::string_view text);
   void Register();
   void Unregister();
   void RemoveTemporary();
 
-  static constexpr size_t kPending = kHandedBuffer;
+  static constexpr size_t kPending = 1 << 16;
+  static constexpr size_t kLarge = 1 << 12;
   std::FILE* file_ = nullptr;
   // Written text not yet passed to the stream: used_ bytes, room_ more
   // fit while the file is open and nothing failed (else room_ is 0).
@@ -130,12 +122,6 @@ class TTextFile {
   std::string path_;
   std::string temporary_;  // "" for a file opened with Open and once committed
   std::string error_;
-  // Buffers handed to the write-behind thread since the last CatchUp.
-  bool handedOn_ = false;
-  // Guarded by the write-behind thread's lock: the buffers it holds of
-  // this file, and the first failure it met writing them.
-  size_t queued_ = 0;
-  std::string behindError_;
   // Link in the list of temporaries that a fatal signal removes.
   TTextFile* nextTemporary_ = nullptr;
   TTextFile* previousTemporary_ = nullptr;
