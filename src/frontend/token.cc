@@ -23,25 +23,6 @@ std::string_view TrimmedView(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-namespace {
-
-// Whether text begins or ends with a byte up to 0x20: most record texts
-// do not, and need no trimming.
-bool NeedsTrim(std::string_view text) {
-  return !text.empty() && (static_cast<unsigned char>(text.front()) <= 0x20 ||
-                           static_cast<unsigned char>(text.back()) <= 0x20);
-}
-
-}  // namespace
-
-TToken::TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line)
-    : Text(NeedsTrim(text) ? TrimmedView(text) : text),
-      SrcPos(srcPos),
-      Line(kind == EndOfStatement ? line - 1 : line),
-      Kind(kind),
-      EndDoShared(false),
-      SliceCut(false) {}
-
 TToken::~TToken() = default;
 
 double TToken::NumberValue() const {

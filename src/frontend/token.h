@@ -106,6 +106,10 @@ enum class AccessKind : uint8_t {
   ReadWrite = 3,
 };
 
+// Text without its leading and trailing bytes up to 0x20 (blanks and
+// control bytes).
+std::string_view TrimmedView(std::string_view text);
+
 // A record owns the directive record hung on it, yet the front end does not
 // depend on the directive subsystem: this deleter is defined beside TScript,
 // so a record can be destroyed where TScript is only declared.
@@ -120,7 +124,13 @@ class TToken {
   // line come from the reader's state at the moment the record is made.
   // The record keeps a view of text: its bytes must live as long as the
   // record (a literal, or bytes kept by the list's TTokenList::Keep).
-  TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line);
+  TToken(std::string_view text, TokenKind kind, int32_t srcPos, int32_t line)
+      : Text(NeedsTrim(text) ? TrimmedView(text) : text),
+        SrcPos(srcPos),
+        Line(kind == EndOfStatement ? line - 1 : line),
+        Kind(kind),
+        EndDoShared(false),
+        SliceCut(false) {}
   ~TToken();
   TToken(const TToken&) = delete;
   TToken& operator=(const TToken&) = delete;
@@ -159,6 +169,14 @@ class TToken {
   // blocks of memory instead of one allocation each.
   static void* operator new(size_t size);
   static void operator delete(void* record, size_t size);
+
+ private:
+  // Whether text begins or ends with a byte up to 0x20: most record texts
+  // do not, and need no trimming.
+  static bool NeedsTrim(std::string_view text) {
+    return !text.empty() && (static_cast<unsigned char>(text.front()) <= 0x20 ||
+                             static_cast<unsigned char>(text.back()) <= 0x20);
+  }
 };
 
 // The bytes the records' texts stand in: a copy of the source, and the
@@ -212,7 +230,6 @@ class TTokenList : public std::vector<std::unique_ptr<TToken>> {
 
 // Removes leading and trailing bytes up to 0x20 (blanks and control bytes).
 std::string TrimControl(std::string_view text);
-std::string_view TrimmedView(std::string_view text);
 
 // The name of a kind as a debug dump shows it ("Word", "DO", "Assign", ...).
 std::string KindName(TokenKind kind);

@@ -26,6 +26,12 @@ bool ChangesScope(int32_t kind) {
          kind == KwImplicit || kind == KwUse || kind == KwInclude;
 }
 
+// The kinds the walk below looks at besides statement starts, directives
+// and variables: scope changes, END, DO and DO WHILE.
+bool MarksStructure(int32_t kind) {
+  return ChangesScope(kind) || kind == KwEnd || kind == KwDo || kind == KwDoWhile;
+}
+
 // A comment record followed by its end record: a line that carries no
 // label and refers to none.
 bool IsCommentLine(const TTokenList& list, int32_t i) {
@@ -127,10 +133,41 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
   int32_t reach = -1;
   int32_t statementEnd = -1;        // the end record of the statement that holds record i
   std::vector<int32_t> references;  // those of one statement, kept between statements
+  // When a scan that starts at F meets a use: a use in a setup block
+  // opened at or after F does not count; a read passes the value on; so
+  // does a write of a part (a(i) = 0, p%x = 1) or one under a WHERE mask
+  // opened at or after F; any other write replaces the value unless a
+  // select sub region opened at or after F holds it.
+  auto addUse = [&](int32_t i, const TToken& t) {
+    int32_t passes = kNone;
+    int32_t local = kAlways;
+    const bool read = t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite;
+    if (read) {
+      passes = kAlways;
+    } else if (t.Access == AccessKind::Write) {
+      bool part = i + 1 < size &&
+                  (KindAt(list, i + 1) == LParen || list[static_cast<size_t>(i + 1)]->Text == "%");
+      passes = part ? kAlways : (i >= maskFrom && i < maskTo ? maskScanStart : kNone);
+      local = openSubRegions.empty() ? -1 : openSubRegions.back().Select;
+    }
+    const int32_t setup = openSubRegions.empty() ? -1 : openSubRegions.back().Setup;
+    auto number = varNumber_.try_emplace(t.Var, varNumber_.size()).first->second;
+    uses.push_back({number, i, passes, local, setup, read});
+  };
   int32_t previousUnit = 0;
   int32_t previousKind = Sentinel;  // of record i - 1
   for (int32_t i = 0; i < size; ++i) {
     const TToken& t = *list[static_cast<size_t>(i)];
+    // Most records stand inside a statement of their unit and start or end
+    // nothing: only their variable counts.
+    if (i > 1 && previousKind != EndOfStatement && i <= statementEnd && t.Unit == previousUnit &&
+        t.Script == nullptr && !MarksStructure(t.Kind)) {
+      previousKind = t.Kind;
+      if (t.Var != nullptr) {
+        addUse(i, t);
+      }
+      continue;
+    }
     const bool runStart = i >= 1 && (i == 1 || t.Unit != previousUnit);
     const bool statementStart = i > 0 && previousKind == EndOfStatement;
     previousUnit = t.Unit;
@@ -197,28 +234,9 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       loops_.push_back(i);
       loopReach_.push_back(reach);
     }
-    if (t.Var == nullptr) {
-      continue;
+    if (t.Var != nullptr) {
+      addUse(i, t);
     }
-    // When a scan that starts at F meets this use: a use in a setup block
-    // opened at or after F does not count; a read passes the value on; so
-    // does a write of a part (a(i) = 0, p%x = 1) or one under a WHERE mask
-    // opened at or after F; any other write replaces the value unless a
-    // select sub region opened at or after F holds it.
-    int32_t passes = kNone;
-    int32_t local = kAlways;
-    const bool read = t.Access == AccessKind::Read || t.Access == AccessKind::ReadWrite;
-    if (read) {
-      passes = kAlways;
-    } else if (t.Access == AccessKind::Write) {
-      bool part = i + 1 < size &&
-                  (KindAt(list, i + 1) == LParen || list[static_cast<size_t>(i + 1)]->Text == "%");
-      passes = part ? kAlways : (i >= maskFrom && i < maskTo ? maskScanStart : kNone);
-      local = openSubRegions.empty() ? -1 : openSubRegions.back().Select;
-    }
-    const int32_t setup = openSubRegions.empty() ? -1 : openSubRegions.back().Setup;
-    auto number = varNumber_.try_emplace(t.Var, varNumber_.size()).first->second;
-    uses.push_back({number, i, passes, local, setup, read});
   }
   // Group the uses by variable, each group in record order.
   useFirst_.assign(varNumber_.size() + 1, 0);
