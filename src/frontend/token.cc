@@ -126,10 +126,7 @@ class TRecordPool {
       return slot;
     }
     if (used_ == blockSlots_) {
-      blockSlots_ = blocks_.empty() ? kFirstBlockSlots : std::min(2 * blockSlots_, kLastBlockSlots);
-      blocks_.emplace_back(new TSlot[blockSlots_]);  // left uninitialised
-      platform::BackWithMemory(blocks_.back().get(), blockSlots_ * sizeof(TSlot));
-      used_ = 0;
+      NewBlock();
     }
     return &blocks_.back()[used_++];
   }
@@ -148,7 +145,26 @@ class TRecordPool {
   };
   static constexpr size_t kFirstBlockSlots = 1024;
   static constexpr size_t kLastBlockSlots = (size_t{1} << 20) / sizeof(TSlot);
+
+  // Once the blocks have their largest size, the next one is made and
+  // backed with memory beside the run while this one fills.
+  void NewBlock() {
+    blockSlots_ = blocks_.empty() ? kFirstBlockSlots : std::min(2 * blockSlots_, kLastBlockSlots);
+    if (next_ != nullptr && blockSlots_ == kLastBlockSlots) {
+      blocks_.push_back(std::move(next_));
+    } else {
+      blocks_.emplace_back(new TSlot[blockSlots_]);  // left uninitialised
+      platform::BackWithMemory(blocks_.back().get(), blockSlots_ * sizeof(TSlot));
+    }
+    used_ = 0;
+    if (blockSlots_ == kLastBlockSlots) {
+      next_.reset(new TSlot[kLastBlockSlots]);
+      platform::BackWithMemoryBeside(next_.get(), kLastBlockSlots * sizeof(TSlot));
+    }
+  }
+
   std::vector<std::unique_ptr<TSlot[]>> blocks_;
+  std::unique_ptr<TSlot[]> next_;
   size_t blockSlots_ = 0;
   size_t used_ = 0;
   TFree* free_ = nullptr;

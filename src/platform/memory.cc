@@ -4,7 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -26,6 +32,65 @@ void BackWithMemory(void* bytes, size_t size) {
   (void)bytes;
   (void)size;
 #endif
+}
+
+namespace {
+
+// The thread that backs blocks with memory beside the run.
+class TBacker {
+ public:
+  // Started on first use; null when no thread can be started.
+  static TBacker* Get() {
+    static TBacker* const backer = Start();  // never ends before the process
+    return backer;
+  }
+
+  void Ask(void* bytes, size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back({bytes, size});
+    changed_.notify_one();
+  }
+
+ private:
+  struct TAsked {
+    void* Bytes;
+    size_t Size;
+  };
+
+  static TBacker* Start() {
+    auto* backer = new TBacker();
+    std::thread thread = StartSignalFreeThread([backer] { backer->Run(); });
+    if (!thread.joinable()) {
+      delete backer;
+      return nullptr;
+    }
+    thread.detach();
+    return backer;
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return !asked_.empty(); });
+      const TAsked asked = asked_.front();
+      asked_.pop_front();
+      lock.unlock();
+      BackWithMemory(asked.Bytes, asked.Size);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TAsked> asked_;
+};
+
+}  // namespace
+
+void BackWithMemoryBeside(void* bytes, size_t size) {
+  if (TBacker* backer = TBacker::Get()) {
+    backer->Ask(bytes, size);
+  }
 }
 
 }  // namespace platform

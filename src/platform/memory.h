@@ -11,6 +11,11 @@ namespace platform {
 // first written. A hint: where the system cannot, nothing happens.
 void BackWithMemory(void* bytes, size_t size);
 
+// The same done by a thread beside the run, in the order asked, while the
+// run goes on; the bytes must stay allocated until the process ends. Where
+// no such thread can be started, the bytes come a fault at a time.
+void BackWithMemoryBeside(void* bytes, size_t size);
+
 }  // namespace platform
 
 #endif  // VEXNOR_PLATFORM_MEMORY_H
