@@ -135,6 +135,11 @@ void TMainF::FormActivate() {
   }
   // After Pass 4 the tuning regions, shown in the log even when one failed.
   RunPass4();
+  // When Pass 5 is to follow, it opens its files and begins the
+  // transformed source beside the display of the regions.
+  if (!ErrorFlag) {
+    OpenPass5();
+  }
   ShowRegions();
   if (StopsHere()) {
     pass4_.reset();
@@ -204,8 +209,8 @@ void TMainF::ShowRegions() {
   }
 }
 
-void TMainF::RunPass5() {
-  LogLine(app_messages::PassStart(5));
+// What the opening said waits for the start of Pass 5 in the log.
+void TMainF::OpenPass5() {
   genContext_.VisualFlag = VisualFlag;
   genContext_.DebugFlag = DebugFlag;
   genContext_.SourceForm = SourceFormOf(SourcePath);
@@ -213,7 +218,16 @@ void TMainF::RunPass5() {
   genContext_.SysVars = pass4_->SysVars;
   genContext_.AbortFlag = &AbortFlag;
   pass5_ = std::make_unique<TPass5>(SourcePath, TokenList, ValList, RegionList, genContext_,
-                                    programFolder_);
+                                    programFolder_, &pass5Opening_);
+  pass5_->Start();
+}
+
+void TMainF::RunPass5() {
+  LogLine(app_messages::PassStart(5));
+  if (pass5_ == nullptr) {
+    OpenPass5();
+  }
+  pass5Opening_.ReplayTo(*this);
   pass5_->Generate(RoutineListLength);
 }
 

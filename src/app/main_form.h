@@ -64,6 +64,7 @@ class TMainF : public TReporter {
   void RunPass3();
   void RunPass4();
   void ShowRegions();
+  void OpenPass5();
   void RunPass5();
   void CommitOutput();
   void FinishRun();
@@ -77,5 +78,6 @@ class TMainF : public TReporter {
   // Pass 5 and the visualization pass live until their files are committed.
   TGenContext genContext_{*this};
   std::unique_ptr<TPass5> pass5_;
+  TReporterRecord pass5Opening_;  // what opening Pass 5 said, for its start
   std::unique_ptr<TVisualDM> visual_;
 };

@@ -50,7 +50,8 @@ std::string FileNameOf(const std::string& path) {
 }
 
 TPass5::TPass5(const std::string& sourcePath, TTokenList& tokenList, TValList& valList,
-               TRegionList& regionList, TGenContext& context, std::string executableFolder)
+               TRegionList& regionList, TGenContext& context, std::string executableFolder,
+               TReporter* opening)
     : SourceName(FileNameOf(sourcePath)),
       TokenList(tokenList),
       ValList(valList),
@@ -59,9 +60,10 @@ TPass5::TPass5(const std::string& sourcePath, TTokenList& tokenList, TValList& v
       executableFolder_(std::move(executableFolder)) {
   // The source's folder is found as the source was, ignoring letter case;
   // what is created in it gets exactly the names below.
+  TReporter& reporter = opening != nullptr ? *opening : context_.Reporter;
   const std::string folder = platform::ResolvePath(FolderOf(sourcePath)) + "\\Vexnor";
   if (!platform::CreateFolders(folder)) {
-    context_.Reporter.ReportError(
+    reporter.ReportError(
         output_messages::CannotCreateFolder(platform::UnifySeparators(folder)));
     ready_ = false;
   }
@@ -74,14 +76,16 @@ TPass5::TPass5(const std::string& sourcePath, TTokenList& tokenList, TValList& v
   DynamicFile.OpenTemporary(folder + "/Vexnor_DynamicRoutines.f");
   for (platform::TTextFile* file : {&SourceFile, &InstallFile, &StaticFile, &DynamicFile, &ControlFile}) {
     if (!file->IsOpen()) {
-      context_.Reporter.ReportError(output_messages::CannotOpenFile(file->Path(), file->Error()));
+      reporter.ReportError(output_messages::CannotOpenFile(file->Path(), file->Error()));
       ready_ = false;
     }
   }
 }
 
-// Closing removes every temporary that was not committed.
+// Closing removes every temporary that was not committed; the second
+// thread is done first.
 TPass5::~TPass5() {
+  ahead_.reset();
   SourceFile.Close();
   ControlFile.Close();
   InstallFile.Close();
@@ -364,11 +368,15 @@ class TPass5::TMadeAhead {
   std::thread second_;
 };
 
-void TPass5::Generate(int32_t& routineListLength) {
-  // Nothing is written when the folder or one of the files is missing.
-  if (!ready_) {
+void TPass5::Start() {
+  if (!ready_ || ahead_ != nullptr) {
     return;
   }
+  FindSettings();
+  ahead_ = std::make_unique<TMadeAhead>(*this, MakeAhead);
+}
+
+void TPass5::FindSettings() {
   // A fitting region of any kind calls the support routines from its
   // driver, and an Install or Static one also from its lookup.
   AnyFitting = false;
@@ -377,21 +385,30 @@ void TPass5::Generate(int32_t& routineListLength) {
       AnyFitting = true;
     }
   }
-  CheckNameOverlaps();
-  CheckGeneratedNames();
   size_t length = 0;
   for (const auto& region : RegionList) {
     length += region->Name.size() + 1;
   }
   // With no regions the name lists are declared with length 1.
-  routineListLength = length > 1 ? static_cast<int32_t>(length - 1) : 1;
-  context_.RoutineListLength = routineListLength;
+  context_.RoutineListLength = length > 1 ? static_cast<int32_t>(length - 1) : 1;
+}
+
+void TPass5::Generate(int32_t& routineListLength) {
+  // Nothing is written when the folder or one of the files is missing.
+  if (!ready_) {
+    return;
+  }
+  FindSettings();
+  CheckNameOverlaps();
+  CheckGeneratedNames();
+  Start();
+  routineListLength = context_.RoutineListLength;
 
   // The generated lines go into the files as they come. A second thread
-  // writes the regions' candidates ahead into memory, and the transformed
-  // source, while this one writes the control routines and then passes on
+  // writes the transformed source and then regions' candidates ahead into
+  // memory, while this one writes the control routines and then passes on
   // what is done in order (TMadeAhead).
-  TMadeAhead ahead(*this, MakeAhead);
+  TMadeAhead& ahead = *ahead_;
   WriteControlFile(context_);
   if (ahead.PassOn()) {
     ahead.FinishSource();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,20 @@
 class TPass5 {
  public:
   // Creates the folder and opens the files; failures are reported through
-  // the context's reporter. executableFolder ends with a separator.
+  // opening, or else the context's reporter. executableFolder ends with a
+  // separator.
   TPass5(const std::string& sourcePath, TTokenList& tokenList, TValList& valList,
-         TRegionList& regionList, TGenContext& context, std::string executableFolder);
+         TRegionList& regionList, TGenContext& context, std::string executableFolder,
+         TReporter* opening = nullptr);
   // Closes the files that opened; output not committed is dropped.
   ~TPass5();
   TPass5(const TPass5&) = delete;
   TPass5& operator=(const TPass5&) = delete;
 
+  // Begins what a second thread writes (the transformed source first),
+  // with the context's settings as they are now; Generate begins it when
+  // this has not. Says nothing.
+  void Start();
   // Writes everything; sets routineListLength (and the context's) first.
   void Generate(int32_t& routineListLength);
 
@@ -50,6 +57,8 @@ class TPass5 {
   bool MakeAhead = true;
 
  private:
+  // Whether a region fits, and the length of the region-name list.
+  void FindSettings();
   void CheckNameOverlaps();
   void CheckGeneratedNames();
   class TMadeAhead;
@@ -62,6 +71,7 @@ class TPass5 {
   TGenContext& context_;
   std::string executableFolder_;
   bool ready_ = true;  // the folder and every file opened
+  std::unique_ptr<TMadeAhead> ahead_;
 };
 
 // The folder part of a path without its trailing separator, or the current
