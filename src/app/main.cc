@@ -2,12 +2,12 @@
 // the terminal as the log window. Exits 0 when the run reported no error.
 #include <cstdio>
 #include <cstdlib>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <exception>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/app_messages.h"
 #include "app/main_form.h"
