@@ -1,6 +1,5 @@
 // Memory services beyond the standard library's.
-#ifndef VEXNOR_PLATFORM_MEMORY_H
-#define VEXNOR_PLATFORM_MEMORY_H
+#pragma once
 
 #include <cstddef>
 
@@ -17,5 +16,3 @@ void BackWithMemory(void* bytes, size_t size);
 void BackWithMemoryBeside(void* bytes, size_t size);
 
 }  // namespace platform
-
-#endif  // VEXNOR_PLATFORM_MEMORY_H
