@@ -119,16 +119,19 @@ namespace {
 // until the process ends.
 class TRecordPool {
  public:
-  void* Take() {
+  // A freed slot, or else a new block whose slots [first, end) the caller
+  // hands out (first is taken here).
+  void* Take(unsigned char*& first, unsigned char*& end) {
     if (free_ != nullptr) {
       TFree* slot = free_;
       free_ = slot->Next;
       return slot;
     }
-    if (used_ == blockSlots_) {
-      NewBlock();
-    }
-    return &blocks_.back()[used_++];
+    NewBlock();
+    unsigned char* bytes = blocks_.back()[0].Bytes;
+    first = bytes + sizeof(TSlot);
+    end = bytes + blockSlots_ * sizeof(TSlot);
+    return bytes;
   }
   void Give(void* record) {
     TFree* slot = static_cast<TFree*>(record);
@@ -156,7 +159,6 @@ class TRecordPool {
       blocks_.emplace_back(new TSlot[blockSlots_]);  // left uninitialised
       platform::BackWithMemory(blocks_.back().get(), blockSlots_ * sizeof(TSlot));
     }
-    used_ = 0;
     if (blockSlots_ == kLastBlockSlots) {
       next_.reset(new TSlot[kLastBlockSlots]);
       platform::BackWithMemoryBeside(next_.get(), kLastBlockSlots * sizeof(TSlot));
@@ -166,7 +168,6 @@ class TRecordPool {
   std::vector<std::unique_ptr<TSlot[]>> blocks_;
   std::unique_ptr<TSlot[]> next_;
   size_t blockSlots_ = 0;
-  size_t used_ = 0;
   TFree* free_ = nullptr;
 };
 
@@ -177,11 +178,11 @@ TRecordPool& Pool() {
 
 }  // namespace
 
-void* TToken::operator new(size_t size) {
+void* TToken::NewRecord(size_t size) {
   if (!VEXNOR_RECORD_POOL || size != sizeof(TToken)) {
     return ::operator new(size);
   }
-  return Pool().Take();
+  return Pool().Take(nextSlot_, slotsEnd_);
 }
 
 void TToken::operator delete(void* record, size_t size) {

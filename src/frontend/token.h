@@ -166,11 +166,26 @@ class TToken {
   double NumberValue() const;
 
   // A source makes records by the hundred thousand: they share large
-  // blocks of memory instead of one allocation each.
-  static void* operator new(size_t size);
+  // blocks of memory instead of one allocation each. Mostly a record takes
+  // the next slot of the block being filled.
+  static void* operator new(size_t size) {
+    if (size == sizeof(TToken) && nextSlot_ != slotsEnd_) {
+      void* slot = nextSlot_;
+      nextSlot_ += sizeof(TToken);
+      return slot;
+    }
+    return NewRecord(size);
+  }
   static void operator delete(void* record, size_t size);
 
  private:
+  // A freed slot, a new block, or a record of its own.
+  static void* NewRecord(size_t size);
+  // The free slots of the block being filled, [nextSlot_, slotsEnd_); none
+  // where every record is an allocation of its own (the sanitizer builds).
+  static inline unsigned char* nextSlot_ = nullptr;
+  static inline unsigned char* slotsEnd_ = nullptr;
+
   // Whether text begins or ends with a byte up to 0x20: most record texts
   // do not, and need no trimming.
   static bool NeedsTrim(std::string_view text) {
