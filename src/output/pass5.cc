@@ -398,10 +398,9 @@ void TPass5::Generate(int32_t& routineListLength) {
   if (!ready_) {
     return;
   }
-  FindSettings();
+  Start();  // when not begun yet
   CheckNameOverlaps();
   CheckGeneratedNames();
-  Start();
   routineListLength = context_.RoutineListLength;
 
   // The generated lines go into the files as they come. A second thread

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/app_messages.h"
 #include "app/main_form.h"
 #include "platform/encoding.h"
 #include "test_support.h"
@@ -200,8 +201,11 @@ TEST(OutputIntegrity, AFailedRunKeepsTheEarlierOutput) {
     }
     TCommandResult run = f.Translate(failure.Limit);
     EXPECT_EQ(run.Status, 1) << run.Output;
-    EXPECT_NE(run.Output.find(failure.Report(f.source + "Vexnor/") + "\n"), std::string::npos)
-        << run.Output;
+    const size_t report = run.Output.find(failure.Report(f.source + "Vexnor/") + "\n");
+    EXPECT_NE(report, std::string::npos) << run.Output;
+    // Pass 5 opens its files while the regions are shown; what that says
+    // still comes after its start.
+    EXPECT_GT(report, run.Output.find(app_messages::PassStart(5))) << run.Output;
     EXPECT_NE(run.Output.find(platform::ToUtf8(Sjis("スクリプト処理で、エラーが発生しました。"))),
               std::string::npos)
         << run.Output;

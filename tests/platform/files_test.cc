@@ -39,8 +39,9 @@ TEST(Files, WritesText) {
   EXPECT_EQ(text.Error(), "No such file or directory");
 }
 
-// Full buffers are written behind the run: files written line by line in
-// turn, with pieces larger than a buffer between, read back in order.
+// Files written line by line in turn, with pieces between that go to the
+// stream without the buffer (larger than a line, and larger than the
+// buffer), read back in order.
 TEST(Files, FilesWrittenInTurnKeepTheirOrder) {
   TTempFolder folder;
   platform::TTextFile first;
@@ -56,7 +57,8 @@ TEST(Files, FilesWrittenInTurnKeepTheirOrder) {
     second.Write(line.substr(0, 9));
     two += line.substr(0, 9);
     if (k % 9000 == 0) {
-      const std::string large(100000 + k, static_cast<char>('a' + k % 26));
+      const std::string large(k % 18000 == 0 ? 100000 + k : 5000 + k,
+                              static_cast<char>('a' + k % 26));
       second.Write(large);
       two += large;
     }
@@ -78,8 +80,8 @@ TEST(TextFile, AFullDiskIsReportedByWriteFlushAndClose) {
   EXPECT_EQ(small.Error(), "No space left on device");
   EXPECT_FALSE(small.Close());
 
-  // Many lines that fill buffer after buffer: the failure of a buffer
-  // written behind the run shows at the latest in the close.
+  // Many lines that fill buffer after buffer: the failure shows at the
+  // latest in the close.
   platform::TTextFile lines;
   ASSERT_TRUE(lines.Open("/dev/full"));
   for (int k = 0; k < 20000; ++k) {
