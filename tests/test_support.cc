@@ -181,11 +181,13 @@ TAnalysedSource::TAnalysedSource(const std::string& source) {
   AnalyseDeclarations(List, Vars, Reporter);
 }
 
-TPipeline::TPipeline(const std::string& source, TSourceForm form) : Form(form) {
+TPipeline::TPipeline(const std::string& source, TSourceForm form, TPass4::TBuilding building)
+    : Form(form) {
   List = BuildTokenList(source, Reporter, form);
   AnalyseDeclarations(List, Vars, Reporter);
   ParseDirectives(List);
   Pass = std::make_unique<TPass4>(List, Vars, Regions, Reporter);
+  Pass->Building = building;
   Pass->Run();
 }
 

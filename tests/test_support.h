@@ -130,7 +130,8 @@ struct TAnalysedSource {
 // Passes 1 to 4 over a source: its records, variables and regions, with
 // what the passes reported.
 struct TPipeline {
-  explicit TPipeline(const std::string& source, TSourceForm form = TSourceForm::Fixed);
+  explicit TPipeline(const std::string& source, TSourceForm form = TSourceForm::Fixed,
+                     TPass4::TBuilding building = TPass4::TBuilding::Ahead);
   const TTuneRegion& Region(size_t k = 0) const { return *Regions.at(k); }
 
   TSourceForm Form;

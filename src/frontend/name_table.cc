@@ -42,6 +42,7 @@ TValData* TNameTable::Create(std::string_view name) {
   var->Unit = unit_;
   var->Type = rule.Type;
   var->ImplicitType = rule.Text;
+  var->Position = vars_.size();
   TValData* made = var.get();
   vars_.push_back(std::move(var));
   unitVars_.push_back(made);

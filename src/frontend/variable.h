@@ -52,9 +52,8 @@ class TValData {
   int32_t DimCount = 0;
   std::vector<int32_t> LowerBounds;
   std::vector<int32_t> Extents;
-  uint32_t LoopMask = 0;
-  uint32_t DependMask = 0;
-  uint32_t BoundMask = 0;
+  // Its place in the variable table.
+  size_t Position = 0;
 
   // The type text of the IMPLICIT rule that typed the variable's first
   // letter when it was first met ("real*8", "double precision"); empty under

@@ -2,13 +2,19 @@
 #include "regions/pass4.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "directives/directive_parser.h"
 #include "directives/script.h"
 #include "frontend/text.h"
+#include "platform/threads.h"
 #include "regions/region_index.h"
+#include "regions/region_variables.h"
 #include "regions/regions_messages.h"
 #include "regions/system_variables.h"
 
@@ -126,6 +132,192 @@ void CheckDynPefThis(const TTokenList& list,
   }
 }
 
+// What the walk of the pass does at a directive: set a system variable,
+// build a region, check a region end, note a Vexnor_DynPefThis directive,
+// or nothing.
+enum class TDirectiveStep : uint8_t { Setting, Region, RegionEnd, DynPefThis, None };
+
+// The steps of the directives in the order of the walk. The sub regions
+// open inside a setup block, the block's own included: its statement lines
+// are statements of the tuning driver, not settings.
+class TDirectiveSteps {
+ public:
+  TDirectiveStep Next(const TScript& script) {
+    if (script.Mark == DirectiveMark::SubRegionStart &&
+        (setupDepth_ > 0 || script.Kind == DirectiveKind::Setup)) {
+      ++setupDepth_;
+    } else if (script.Mark == DirectiveMark::SubRegionEnd && setupDepth_ > 0) {
+      --setupDepth_;
+    } else if (script.Mark == DirectiveMark::RegionEnd) {
+      setupDepth_ = 0;  // a block left open ends with its region
+    }
+    if (script.Kind == DirectiveKind::Statement && setupDepth_ == 0) {
+      return TDirectiveStep::Setting;
+    }
+    if (script.Mark == DirectiveMark::RegionStart) {
+      return TDirectiveStep::Region;
+    }
+    if (script.Mark == DirectiveMark::RegionEnd) {
+      return TDirectiveStep::RegionEnd;
+    }
+    if (script.Kind == DirectiveKind::DynPefThis) {
+      return TDirectiveStep::DynPefThis;
+    }
+    return TDirectiveStep::None;
+  }
+
+ private:
+  int32_t setupDepth_ = 0;
+};
+
+// The regions of the walk, built ahead of their turns on a second thread,
+// and on this one while it waits for the second. Each is built on a clear
+// mask board of its thread, with what it says kept. At its turn a region is
+// taken as built when the regions before it left the board of the walk
+// clear and it left its own clear too; otherwise (a region whose building
+// stopped early left masks set) it is built again at its turn, on the
+// board of the walk. A region not taken yet at its turn is built then.
+class TRegionsAhead {
+ public:
+  TRegionsAhead(TTokenList& list, TValList& vars, const TRegionIndex& index,
+                std::vector<int32_t> starts, TPass4::TBuilding building)
+      : list_(list), vars_(vars), index_(index), starts_(std::move(starts)), jobs_(starts_.size()) {
+    if (building == TPass4::TBuilding::Ahead && starts_.size() >= 2) {
+      second_ = platform::StartSignalFreeThread([this] { SecondThread(); });
+    } else if (building == TPass4::TBuilding::AllAheadFirst) {
+      size_t job = 0;
+      while (TakeJob(job)) {
+        Make(job, 0);
+      }
+    }
+  }
+  ~TRegionsAhead() { Stop(); }
+  TRegionsAhead(const TRegionsAhead&) = delete;
+  TRegionsAhead& operator=(const TRegionsAhead&) = delete;
+
+  // Region k (from 0) at its turn, with what it says said to the reporter.
+  std::unique_ptr<TTuneRegion> Take(size_t k, TMaskBoard& board, TReporter& reporter) {
+    TJob& job = jobs_[k];
+    if (AwaitTurn(k) && !job.LeftMasks && board.Empty()) {
+      job.Said.ReplayTo(reporter);
+      return std::move(job.Region);
+    }
+    job.Region.reset();
+    job.Said = TReporterRecord();
+    return std::make_unique<TTuneRegion>(list_, vars_, starts_[k], k + 1, reporter, index_,
+                                         board);
+  }
+
+  // No more regions are built; waits for the second thread.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    if (second_.joinable()) {
+      second_.join();
+    }
+  }
+
+ private:
+  enum class TState : uint8_t { Open, Making, Made, Left, Failed };
+  struct TJob {
+    TState State = TState::Open;
+    std::unique_ptr<TTuneRegion> Region;
+    TReporterRecord Said;
+    bool LeftMasks = false;
+  };
+
+  // Under the lock: the next region not taken, when building goes on.
+  bool TakeJob(size_t& job) {
+    if (stopping_ || next_ >= jobs_.size()) {
+      return false;
+    }
+    job = next_++;
+    jobs_[job].State = TState::Making;
+    return true;
+  }
+
+  // Outside the lock: region j, on thread 0 (this one) or 1 (the second).
+  void Make(size_t j, size_t thread) {
+    TJob& job = jobs_[j];
+    TMaskBoard& board = boards_[thread];
+    auto region = std::make_unique<TTuneRegion>(list_, vars_, starts_[j], j + 1, job.Said, index_,
+                                                board);
+    const bool leftMasks = !board.Empty();
+    board.Clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    job.Region = std::move(region);
+    job.LeftMasks = leftMasks;
+    job.State = TState::Made;
+    changed_.notify_all();
+  }
+
+  // Waits until region k is built (true) or is to be built at its turn
+  // (false); builds later regions meanwhile.
+  bool AwaitTurn(size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      TJob& job = jobs_[k];
+      if (job.State == TState::Made) {
+        return true;
+      }
+      if (job.State == TState::Failed) {
+        std::exception_ptr failure = failure_;
+        lock.unlock();
+        std::rethrow_exception(failure);
+      }
+      if (job.State == TState::Open) {  // not taken yet: it is next
+        next_ = k + 1;
+        job.State = TState::Left;
+        return false;
+      }
+      size_t other = 0;
+      if (TakeJob(other)) {
+        lock.unlock();
+        Make(other, 0);
+        lock.lock();
+        continue;
+      }
+      changed_.wait(lock);
+    }
+  }
+
+  void SecondThread() {
+    for (;;) {
+      size_t job = 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!TakeJob(job)) {
+          return;
+        }
+      }
+      try {
+        Make(job, 1);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
+        jobs_[job].State = TState::Failed;
+        changed_.notify_all();
+        return;
+      }
+    }
+  }
+
+  TTokenList& list_;
+  TValList& vars_;
+  const TRegionIndex& index_;
+  const std::vector<int32_t> starts_;
+  std::vector<TJob> jobs_;
+  TMaskBoard boards_[2];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 0;  // the next region to take
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread second_;
+};
+
 }  // namespace
 
 void TPass4::Run() {
@@ -136,11 +328,20 @@ void TPass4::Run() {
       unitsDeclaringN.insert(var->Unit);
     }
   }
+  // The regions are built ahead of the walk that places them.
+  std::vector<int32_t> starts;
+  TDirectiveSteps steps;
+  for (const int32_t record : index.WalkRecords()) {
+    const TScript* script = TokenList[static_cast<size_t>(record)]->Script.get();
+    if (script != nullptr && steps.Next(*script) == TDirectiveStep::Region) {
+      starts.push_back(record);
+    }
+  }
+  TRegionsAhead ahead(TokenList, ValList, index, std::move(starts), Building);
+  TMaskBoard masks;
   TScopeWalk scopes(TokenList);
   int32_t reach = -1;  // the end of the last outermost region
-  // The sub regions open inside a setup block, the block's own included:
-  // its statement lines are statements of the tuning driver, not settings.
-  int32_t setupDepth = 0;
+  steps = TDirectiveSteps();
   // The Vexnor_DynPefThis directives and the regions, with their scopes.
   std::vector<std::pair<size_t, TScope>> dynPefThis;
   std::vector<std::pair<const TTuneRegion*, TScope>> placed;
@@ -157,21 +358,13 @@ void TPass4::Run() {
     if (!problem.empty()) {
       Reporter.ReportError(problem);
     }
-    if (script->Mark == DirectiveMark::SubRegionStart &&
-        (setupDepth > 0 || script->Kind == DirectiveKind::Setup)) {
-      ++setupDepth;
-    } else if (script->Mark == DirectiveMark::SubRegionEnd && setupDepth > 0) {
-      --setupDepth;
-    } else if (script->Mark == DirectiveMark::RegionEnd) {
-      setupDepth = 0;  // a block left open ends with its region
-    }
-    if (script->Kind == DirectiveKind::Statement && setupDepth == 0) {
+    const TDirectiveStep step = steps.Next(*script);
+    if (step == TDirectiveStep::Setting) {
       if (!script->Words.empty() && !ReadSystemVariable(script->Words[0])) {
         return;
       }
-    } else if (script->Mark == DirectiveMark::RegionStart) {
-      RegionList.push_back(std::make_unique<TTuneRegion>(
-          TokenList, ValList, static_cast<int32_t>(i), RegionList.size() + 1, Reporter, index));
+    } else if (step == TDirectiveStep::Region) {
+      RegionList.push_back(ahead.Take(RegionList.size(), masks, Reporter));
       script->Region = RegionList.back().get();
       // The call site that replaces an outermost region hands the problem
       // size N of its unit to the lookup.
@@ -183,9 +376,9 @@ void TPass4::Run() {
       }
       reach = std::max(reach, region.EndIndex);
       placed.emplace_back(&region, scopes.ScopeOf(i));
-    } else if (script->Mark == DirectiveMark::RegionEnd) {
+    } else if (step == TDirectiveStep::RegionEnd) {
       CheckRegionEnd(index, static_cast<int32_t>(i));
-    } else if (script->Kind == DirectiveKind::DynPefThis) {
+    } else if (step == TDirectiveStep::DynPefThis) {
       dynPefThis.emplace_back(i, scopes.ScopeOf(i));
     }
   }

@@ -54,6 +54,13 @@ class TPass4 {
 
   void Run();
 
+  // How the regions are built: ahead on a second thread (and on this one
+  // while it waits for the second), each at its turn, or all of them ahead
+  // on this thread before any is placed. What the pass makes and says is
+  // the same.
+  enum class TBuilding : uint8_t { Ahead, InTurn, AllAheadFirst };
+  TBuilding Building = TBuilding::Ahead;
+
   // Position of a system variable in SysVars, found ignoring letter case,
   // or -1.
   int32_t FindSysVar(const std::string& name) const { return SysVars.Find(name); }

@@ -445,24 +445,24 @@ TValData* TRegionIndex::ProblemSize(int32_t unit) const {
 
 const std::unordered_map<std::string, const TValData*>& TRegionIndex::DummyProcedures(
     int32_t unit) const {
-  if (!dummiesRead_) {
-    dummiesRead_ = true;
+  std::call_once(dummiesRead_, [this] {
     for (const auto& var : vars_) {
       if (var->IsArgument && var->IsArray && var->DimCount == 0) {
         dummies_[var->Unit][UpperAscii(var->Name)] = var.get();
       }
     }
-  }
-  return dummies_[unit];
+  });
+  static const std::unordered_map<std::string, const TValData*> kNone;
+  const auto found = dummies_.find(unit);
+  return found == dummies_.end() ? kNone : found->second;
 }
 
 size_t TRegionIndex::FirstNamed(int32_t unit, const std::string& upperName) const {
-  if (!namedRead_) {
-    namedRead_ = true;
+  std::call_once(namedRead_, [this] {
     for (size_t v = 0; v < vars_.size(); ++v) {
       named_[vars_[v]->Unit].try_emplace(UpperAscii(vars_[v]->Name), v);
     }
-  }
+  });
   auto names = named_.find(unit);
   if (names == named_.end()) {
     return vars_.size();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,11 +138,13 @@ class TRegionIndex {
   std::vector<int32_t> jumpLabels_;
   std::vector<int32_t> targetTree_;  // minimum own-run target over statements
   size_t targetLeaves_ = 0;
+  // These two are read on the first question, which regions built on two
+  // threads may ask at once.
   mutable std::unordered_map<int32_t, std::unordered_map<std::string, const TValData*>> dummies_;
-  mutable bool dummiesRead_ = false;
-  // FirstNamed by unit and upper-case name, read on the first question.
+  mutable std::once_flag dummiesRead_;
+  // FirstNamed by unit and upper-case name.
   mutable std::unordered_map<int32_t, std::unordered_map<std::string, size_t>> named_;
-  mutable bool namedRead_ = false;
+  mutable std::once_flag namedRead_;
   // Uses, grouped by variable (useFirst_ by the variable's number), each
   // group in record order. For a scan start F, a use with F <= its setup
   // does not count; otherwise it decides "read" when F <= its passes, and

@@ -413,7 +413,42 @@ void OrderRegionVars(TTuneRegion& region) {
   }
 }
 
-void PropagateDependence(TTuneRegion& region) {
+TVarMasks& TMaskBoard::Of(const TValData& var) {
+  const size_t place = var.Position;
+  if (place >= masks_.size()) {
+    const size_t size = std::max(place + 1, 2 * masks_.size());
+    masks_.resize(size);
+    listed_.resize(size);
+  }
+  if (!listed_[place]) {
+    listed_[place] = true;
+    listedPlaces_.push_back(place);
+  }
+  return masks_[place];
+}
+
+bool TMaskBoard::Empty() {
+  size_t kept = 0;
+  for (const size_t place : listedPlaces_) {
+    if (masks_[place].Any()) {
+      listedPlaces_[kept++] = place;
+    } else {
+      listed_[place] = false;
+    }
+  }
+  listedPlaces_.resize(kept);
+  return kept == 0;
+}
+
+void TMaskBoard::Clear() {
+  for (const size_t place : listedPlaces_) {
+    masks_[place] = TVarMasks{};
+    listed_[place] = false;
+  }
+  listedPlaces_.clear();
+}
+
+void PropagateDependence(TTuneRegion& region, TMaskBoard& masks) {
   const int32_t end = region.EndIndex;
   for (int32_t i = region.StartIndex; i <= end; ++i) {
     TToken& target = At(region, i);
@@ -425,29 +460,33 @@ void PropagateDependence(TTuneRegion& region) {
     int32_t j = i + 1;
     for (; j < end && At(region, j).Kind != Assign && At(region, j).Kind != EndOfStatement; ++j) {
       if (At(region, j).Var != nullptr) {
-        subscripts |= At(region, j).Var->DependMask;
+        subscripts |= masks.Read(*At(region, j).Var).DependMask;
       }
     }
     for (; j < end && At(region, j).Kind != EndOfStatement; ++j) {
       if (At(region, j).Var != nullptr) {
-        values |= At(region, j).Var->DependMask;
+        values |= masks.Read(*At(region, j).Var).DependMask;
       }
     }
-    target.Var->DependMask |= values & ~subscripts;
+    const uint32_t depends = values & ~subscripts;
+    if (depends != 0) {
+      masks.Of(*target.Var).DependMask |= depends;
+    }
     i = j;
   }
 }
 
-void BuildRefValStr(TTuneRegion& region) {
+void BuildRefValStr(TTuneRegion& region, TMaskBoard& masks) {
   region.SavedMasks.clear();
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
     const TValData* var = At(region, i).Var;
     if (var == nullptr) {
       continue;
     }
-    region.SavedMasks.push_back(var->LoopMask);
-    region.SavedMasks.push_back(var->BoundMask);
-    region.SavedMasks.push_back(var->DependMask);
+    const TVarMasks saved = masks.Read(*var);
+    region.SavedMasks.push_back(saved.LoopMask);
+    region.SavedMasks.push_back(saved.BoundMask);
+    region.SavedMasks.push_back(saved.DependMask);
   }
   region.RefValStr.clear();
   for (int32_t i = region.StartIndex; i <= region.EndIndex; ++i) {
@@ -455,11 +494,14 @@ void BuildRefValStr(TTuneRegion& region) {
     if (t.Var == nullptr) {
       continue;
     }
-    if (t.Var->DependMask != 0) {
+    const TVarMasks masked = masks.Read(*t.Var);
+    if (masked.DependMask != 0) {
       region.RefValStr += t.Text;
       region.RefValStr += ",";
     }
-    t.Var->LoopMask = t.Var->BoundMask = t.Var->DependMask = 0;
+    if (masked.Any()) {
+      masks.Of(*t.Var) = TVarMasks{};
+    }
   }
 }
 

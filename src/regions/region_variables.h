@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "regions/region_index.h"
 #include "regions/tune_region.h"
@@ -27,24 +28,49 @@ bool ProvidedBySharedInclude(std::string_view name);
 // undeclared ones first. Locals keep their positions.
 void OrderRegionVars(TTuneRegion& region);
 
-// Unroll regions: a variable assigned from an expression that depends on a
-// loop index depends on it too (the target's own subscripts excepted).
-void PropagateDependence(TTuneRegion& region);
-
-// Saves the masks of every variable occurrence in SavedMasks, lists the
-// dependent variables in RefValStr, and clears the masks again.
-void BuildRefValStr(TTuneRegion& region);
-
 // The three mask words of a variable; bit u stands for the region's varied
 // parameter u.
 struct TVarMasks {
   uint32_t LoopMask = 0;
   uint32_t BoundMask = 0;
   uint32_t DependMask = 0;
+
+  bool Any() const { return (LoopMask | BoundMask | DependMask) != 0; }
 };
 
-// Masks by variable, for the generators: the variable records themselves
-// keep the zeros the analysis left there.
+// The masks of the variables while regions are built, by their places in
+// the variable table. Building an unroll region sets those of its loop
+// indices, its loop bounds and what depends on them, and clears those of
+// its records when it is done. A region whose building stops early leaves
+// some set, and the next region built on the same board finds them.
+class TMaskBoard {
+ public:
+  // The variable's masks, to be changed.
+  TVarMasks& Of(const TValData& var);
+  // The variable's masks; all zero when none are set.
+  TVarMasks Read(const TValData& var) const {
+    return var.Position < masks_.size() ? masks_[var.Position] : TVarMasks{};
+  }
+  // True when no variable has a mask set.
+  bool Empty();
+  // Clears every mask.
+  void Clear();
+
+ private:
+  std::vector<TVarMasks> masks_;
+  std::vector<bool> listed_;
+  std::vector<size_t> listedPlaces_;  // the variables whose masks may be set
+};
+
+// Unroll regions: a variable assigned from an expression that depends on a
+// loop index depends on it too (the target's own subscripts excepted).
+void PropagateDependence(TTuneRegion& region, TMaskBoard& masks);
+
+// Saves the masks of every variable occurrence in SavedMasks, lists the
+// dependent variables in RefValStr, and clears the masks again.
+void BuildRefValStr(TTuneRegion& region, TMaskBoard& masks);
+
+// Masks by variable, for the generators.
 using TMaskTable = std::unordered_map<const TValData*, TVarMasks>;
 
 // Gives the variables of the records from..to (inclusive) their saved masks

@@ -52,17 +52,20 @@ const char* TuneKindName(TuneKind kind) {
 }
 
 TTuneRegion::TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t startIndex,
-                         size_t number, TReporter& reporter, const TRegionIndex& index)
+                         size_t number, TReporter& reporter, const TRegionIndex& index,
+                         TMaskBoard& masks)
     : TokenList(&tokenList),
       ValList(&valList),
       StartIndex(startIndex),
       EndIndex(startIndex),
       reporter_(&reporter),
-      index_(&index) {
+      index_(&index),
+      masks_(&masks) {
   Build(number);
   DriverInputs = FindDriverDefaults(*this);
   reporter_ = nullptr;
   index_ = nullptr;
+  masks_ = nullptr;
 }
 
 bool TTuneRegion::Build(size_t number) {
@@ -430,7 +433,7 @@ bool TTuneRegion::WalkGeneral() {
   }
   RemoveVariedNames();
   OrderRegionVars(*this);
-  BuildRefValStr(*this);
+  BuildRefValStr(*this, *masks_);
   CheckSampledPoints();
   return true;
 }
@@ -566,8 +569,8 @@ bool TTuneRegion::WalkUnroll() {
   }
   MarkBoundVariables();
   OrderRegionVars(*this);
-  PropagateDependence(*this);
-  BuildRefValStr(*this);
+  PropagateDependence(*this, *masks_);
+  BuildRefValStr(*this, *masks_);
   CheckSampledPoints();
   return true;
 }
@@ -618,7 +621,8 @@ void TTuneRegion::MatchDoLoop(int32_t doIndex) {
     DoToken[k] = list[static_cast<size_t>(doIndex)].get();
     IndexVarToken[k] = index;
     if (index->Var != nullptr) {
-      index->Var->LoopMask = index->Var->DependMask = 1u << u;
+      TVarMasks& masks = masks_->Of(*index->Var);
+      masks.LoopMask = masks.DependMask = 1u << u;
     }
     InitBegin[k] = assign + 1;
     InitStop[k] = ExpressionEnd(list, doIndex);
@@ -641,9 +645,9 @@ void TTuneRegion::MarkBoundVariables() {
       continue;
     }
     for (int32_t i = LimitBegin[k]; i < LimitStop[k]; ++i) {
-      TValData* var = (*TokenList)[static_cast<size_t>(i)]->Var;
+      const TValData* var = (*TokenList)[static_cast<size_t>(i)]->Var;
       if (var != nullptr) {
-        var->BoundMask |= 1u << u;
+        masks_->Of(*var).BoundMask |= 1u << u;
       }
     }
   }

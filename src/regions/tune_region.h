@@ -15,6 +15,7 @@
 #include "frontend/variable.h"
 #include "platform/reporter.h"
 
+class TMaskBoard;
 class TRegionIndex;
 
 enum class TuneKind : int8_t { None = -1, Install = 0, Static = 1, Dynamic = 2 };
@@ -113,9 +114,12 @@ class TTuneRegion : public TVariedList {
   // Builds the whole region from the region-start directive at startIndex
   // of tokenList; number is its place in creation order (from 1), its name
   // unless a name directive gives one. What lies outside the region is
-  // looked up in the index. Errors go to the reporter; neither is kept.
+  // looked up in the index; the variables' masks are worked out on the
+  // board, which the regions built before this one leave clear unless one
+  // of them stopped early. Errors go to the reporter. None of the three is
+  // kept.
   TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t startIndex, size_t number,
-              TReporter& reporter, const TRegionIndex& index);
+              TReporter& reporter, const TRegionIndex& index, TMaskBoard& masks);
 
   TTokenList* TokenList;
   TValList* ValList;
@@ -184,4 +188,5 @@ class TTuneRegion : public TVariedList {
   bool sampledCut_ = false;
   TReporter* reporter_ = nullptr;  // while the constructor builds the region
   const TRegionIndex* index_ = nullptr;  // likewise
+  TMaskBoard* masks_ = nullptr;          // likewise
 };

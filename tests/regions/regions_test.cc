@@ -256,12 +256,76 @@ TEST(Regions, UnrollLoopsWithAndWithoutStep) {
   // n bounds loops 0 and 1: its saved BoundMask is bits 0 and 1.
   TValData* n = region.DoToken[0] ? r.List[static_cast<size_t>(region.LimitBegin[0])]->Var : nullptr;
   ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->BoundMask, 0u);  // cleared after building
   TMaskTable masks;
   RestoreMasks(region, region.StartIndex, region.EndIndex, masks);
   EXPECT_EQ(masks[n].BoundMask, 3u);
   EXPECT_EQ(masks[region.IndexVarToken[0]->Var].LoopMask, 1u);
-  EXPECT_EQ(n->BoundMask, 0u);  // the records keep what the analysis left
+}
+
+// Built ahead (on a second thread, or all before the walk) or each at its
+// turn, the regions and every message are the same. An unroll region that
+// stops early leaves the masks of its loop index set for the next region
+// built, which is then built again at its turn; a setting given twice ends
+// the pass, and no region after it is kept.
+TEST(Pass4, BuildingAheadChangesNeitherRegionsNorMessages) {
+  auto unroll = [](const std::string& name, const std::string& to) {
+    return "!Vexnor$ install unroll (j) region start\n!Vexnor$ name " + name +
+           "\n!Vexnor$ varied (j) from 1 to " + to +
+           "\n      do j = 1, n\n        a(j) = b(j) + s\n      enddo\n"
+           "!Vexnor$ install unroll (j) region end\n";
+  };
+  auto select = [](const std::string& name) {
+    return "!Vexnor$ static select region start\n!Vexnor$ name " + name +
+           "\n!Vexnor$ select sub region start\n      x = j + 1\n"
+           "!Vexnor$ select sub region end\n!Vexnor$ select sub region start\n      x = j\n"
+           "!Vexnor$ select sub region end\n!Vexnor$ static select region end\n      y = x\n";
+  };
+  const std::string head =
+      "      subroutine s(a, b, n, s, y)\n      integer n\n      real a(n), b(n)\n";
+  auto regions = [&](int from, int to) {
+    std::string text;
+    for (int k = from; k < to; ++k) {
+      const std::string name = (k == 23 ? "bad-" : "r") + std::to_string(k);
+      text += k % 2 == 0 ? unroll(name, "4") : select(name);
+      text += k == 17 ? "!Vexnor$ Vexnor_REPEAT = 3\n" : "";
+    }
+    return text;
+  };
+  const std::string many = head + regions(0, 40) + "      end\n";
+  const std::string leaks =
+      head + unroll("big", "200000") + select("after") + unroll("next", "2") + select("last") +
+      "      end\n";
+  const std::string stops = head + regions(0, 10) + "!Vexnor$ Vexnor_REPEAT = 3\n" +
+                            "!Vexnor$ Vexnor_REPEAT = 4\n" + regions(10, 20) + "      end\n";
+  auto built = [](const TPipeline& pipeline) {
+    std::vector<std::string> out;
+    for (const auto& region : pipeline.Regions) {
+      std::string text = RegionSummary(*region, &pipeline.Pass->SysVars) + "masks";
+      for (uint32_t mask : region->SavedMasks) {
+        text += " " + std::to_string(mask);
+      }
+      out.push_back(text);
+    }
+    return out;
+  };
+  using TBuilding = TPass4::TBuilding;
+  for (const std::string& source : {many, leaks, stops}) {
+    TPipeline inTurn(source, TSourceForm::Fixed, TBuilding::InTurn);
+    EXPECT_GT(inTurn.Reporter.Errors, 0);
+    for (TBuilding building : {TBuilding::Ahead, TBuilding::AllAheadFirst}) {
+      TPipeline ahead(source, TSourceForm::Fixed, building);
+      EXPECT_EQ(ahead.Reporter.Lines, inTurn.Reporter.Lines);
+      EXPECT_EQ(built(ahead), built(inTurn));
+    }
+  }
+  // The cases show what they stand for.
+  TPipeline leaked(leaks);
+  ASSERT_EQ(leaked.Regions.size(), 4u);
+  EXPECT_EQ(leaked.Region(1).RefValStr, "j,");  // the masks "big" left
+  EXPECT_EQ(leaked.Region(2).RefValStr, "j,");
+  EXPECT_EQ(leaked.Region(3).RefValStr, "");
+  EXPECT_EQ(TPipeline(stops).Regions.size(), 10u);
+  EXPECT_EQ(TPipeline(many).Regions.size(), 40u);
 }
 
 struct TPassedCase {
