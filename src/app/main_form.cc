@@ -103,13 +103,15 @@ void TMainF::FormActivate() {
     return;
   }
   // Pass 3 reads only the directive lines, which Pass 2 leaves as they
-  // are, and says nothing: it runs beside Pass 2, and is logged after it.
+  // are, and says nothing: it runs beside Pass 2, which then helps with
+  // the rest of it, and is logged after it.
   std::exception_ptr pass3Failure;
   bool pass3Done = false;
+  TDirectiveParse directives(TokenList);
   {
-    TJoinedThread pass3([this, &pass3Failure] {
+    TJoinedThread pass3([&directives, &pass3Failure] {
       try {
-        ParseDirectives(TokenList);
+        directives.Work();
       } catch (...) {
         pass3Failure = std::current_exception();
       }
@@ -117,6 +119,9 @@ void TMainF::FormActivate() {
     pass3Done = pass3.Started();
     // After Pass 2 the variable table and the records' scope and access marks.
     RunPass2();
+    if (pass3Done) {
+      directives.Work();
+    }
   }
   if (pass3Failure) {
     std::rethrow_exception(pass3Failure);
@@ -127,6 +132,7 @@ void TMainF::FormActivate() {
   // After Pass 3 every directive line carries its directive record.
   if (pass3Done) {
     LogLine(app_messages::PassStart(3));
+    directives.Finish();
   } else {
     RunPass3();
   }

@@ -301,12 +301,17 @@ void ParseStructure(TScript& script, const TParamIndex& params) {
 
 }  // namespace
 
-std::shared_ptr<TScValData> TParamIndex::Lookup(const std::string& name) const {
+std::shared_ptr<TScValData> TParamIndex::Find(const std::string& name) const {
+  if (first_.empty()) {
+    return nullptr;
+  }
   auto found = first_.find(UpperAscii(name));
-  if (found != first_.end()) {
-    if (std::shared_ptr<TScValData> param = found->second.lock()) {
-      return param;
-    }
+  return found != first_.end() ? found->second.lock() : nullptr;
+}
+
+std::shared_ptr<TScValData> TParamIndex::Lookup(const std::string& name) const {
+  if (std::shared_ptr<TScValData> param = Find(name)) {
+    return param;
   }
   auto param = std::make_shared<TScValData>();
   param->Name = name;
@@ -338,15 +343,60 @@ TScriptPtr BuildScript(const TTokenList& list, int32_t index, const TParamIndex&
 }
 
 void ParseDirectives(TTokenList& list) {
-  TParamIndex params;
-  for (size_t i = 1; i + 1 < list.size(); ++i) {
-    TToken* record = list[i].get();
-    if (record == nullptr || !IsDirectiveLine(*record)) {
-      continue;
+  TDirectiveParse parse(list);
+  parse.Work();
+  parse.Finish();
+}
+
+namespace {
+
+// The records a call of Work takes at a time.
+constexpr size_t kStretch = 4096;
+
+}  // namespace
+
+TDirectiveParse::TDirectiveParse(TTokenList& list)
+    : list_(list), found_(list.size() / kStretch + 1) {}
+
+// Each directive is parsed with parameter records of its own; Finish
+// shares them.
+void TDirectiveParse::Work() {
+  const TParamIndex none;
+  for (;;) {
+    const size_t stretch = nextStretch_.fetch_add(1);
+    if (stretch >= found_.size()) {
+      return;
     }
-    record->Script = BuildScript(list, static_cast<int32_t>(i), params);
-    if (record->Script) {
-      params.Attach(*record->Script);
+    // The first and the last record are the list's sentinels.
+    const size_t end = std::min((stretch + 1) * kStretch, list_.empty() ? 0 : list_.size() - 1);
+    for (size_t i = std::max<size_t>(stretch * kStretch, 1); i < end; ++i) {
+      TToken* record = list_[i].get();
+      if (record == nullptr || !IsDirectiveLine(*record)) {
+        continue;
+      }
+      record->Script = BuildScript(list_, static_cast<int32_t>(i), none);
+      if (record->Script) {
+        found_[stretch].push_back(static_cast<int32_t>(i));
+      }
+    }
+  }
+}
+
+// A directive takes the records of the names that directives before it
+// named, as parsing them in turn gives.
+void TDirectiveParse::Finish() {
+  TParamIndex params;
+  for (const std::vector<int32_t>& stretch : found_) {
+    for (const int32_t i : stretch) {
+      TScript& script = *list_[static_cast<size_t>(i)]->Script;
+      if (script.Params) {
+        for (std::shared_ptr<TScValData>& param : *script.Params) {
+          if (std::shared_ptr<TScValData> earlier = params.Find(param->Name)) {
+            param = std::move(earlier);
+          }
+        }
+      }
+      params.Attach(script);
     }
   }
 }

@@ -2,11 +2,13 @@
 // and hangs a parsed directive record (TScript) on each of them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "directives/script.h"
 #include "frontend/token.h"
@@ -25,6 +27,9 @@ class TParamIndex {
   // new record with that name. The caller appends it to its directive's
   // Params.
   std::shared_ptr<TScValData> Lookup(const std::string& name) const;
+
+  // The shared record of name; null when no attached directive names it.
+  std::shared_ptr<TScValData> Find(const std::string& name) const;
 
   // Shares the parameters of a directive record that has just been
   // attached with the directives built after it. A name already known
@@ -53,3 +58,25 @@ std::string CheckDirectiveForm(const TScript& script, int32_t line);
 // Pass 3: attaches a directive record to every directive line of list.
 // Reports nothing and never stops the run.
 void ParseDirectives(TTokenList& list);
+
+// Pass 3 shared among threads. Each call of Work, on any thread, parses
+// stretches of the list that no call has taken, until none is left; once
+// every call has returned, Finish shares the parameter records among the
+// directive records in the order of the list. The list then holds what
+// ParseDirectives gives.
+class TDirectiveParse {
+ public:
+  explicit TDirectiveParse(TTokenList& list);
+  TDirectiveParse(const TDirectiveParse&) = delete;
+  TDirectiveParse& operator=(const TDirectiveParse&) = delete;
+
+  void Work();
+  void Finish();
+
+ private:
+  TTokenList& list_;
+  std::atomic<size_t> nextStretch_{0};
+  // Per stretch, the directive lines found in it; each written by the call
+  // that took the stretch.
+  std::vector<std::vector<int32_t>> found_;
+};

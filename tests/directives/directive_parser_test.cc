@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/encoding.h"
 #include "test_support.h"
@@ -224,6 +225,51 @@ TEST(DirectiveParser, AttachesToTheDirectiveLineOnly) {
       EXPECT_FALSE(record.Script) << i;
     }
   }
+}
+
+// Parsed in stretches by two threads at once, the directive records are the
+// ones of one thread, parameter records shared alike: among names first met
+// in different stretches, in any letter case, and repeated in one list.
+TEST(DirectiveParser, TwoThreadsGiveTheRecordsOfOne) {
+  const char* const lines[] = {
+      "!Vexnor$ install unroll (j) region start\n", "!Vexnor$ varied (J, k) from 1 to 4\n",
+      "!Vexnor$ varied (j, j) from 1 to 2\n",       "      x = 1\n",
+  };
+  std::string source;
+  for (int k = 0; k < 6000; ++k) {
+    source += lines[k % 4];
+    if (k == 3001) {
+      source += "!Vexnor$ static (m, M) region start\n!Vexnor$ varied (mm) from 1 to 3\n";
+    }
+  }
+  source += "!Vexnor$ varied (M, Mm) from 2 to 3\n";
+  // Per directive, per parameter: the first directive holding its record.
+  auto sharing = [](const TTokenList& list) {
+    std::map<const TScValData*, size_t> first;
+    std::vector<size_t> holders;
+    size_t k = 0;
+    for (const auto& record : list) {
+      if (record->Script && record->Script->Params) {
+        for (const auto& param : *record->Script->Params) {
+          holders.push_back(first.emplace(param.get(), k).first->second);
+        }
+      }
+      k += record->Script ? 1 : 0;
+    }
+    return holders;
+  };
+  const TTokenList inTurn = ParseSource(source);
+  TRecordingReporter reporter;
+  TTokenList shared = BuildTokenList(source, reporter);
+  ASSERT_GT(shared.size(), 3 * 4096u);
+  TDirectiveParse parse(shared);
+  std::thread second([&parse] { parse.Work(); });
+  parse.Work();
+  second.join();
+  parse.Finish();
+  EXPECT_EQ(Scripts(shared), Scripts(inTurn));
+  EXPECT_EQ(sharing(shared), sharing(inTurn));
+  EXPECT_NE(Scripts(shared).find("params=(m#2,M#1)"), std::string::npos);  // both new at once
 }
 
 TEST(DirectiveParser, SharedNamesAreOneRecord) {
