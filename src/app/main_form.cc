@@ -132,7 +132,6 @@ void TMainF::FormActivate() {
   // After Pass 3 every directive line carries its directive record.
   if (pass3Done) {
     LogLine(app_messages::PassStart(3));
-    directives.Finish();
   } else {
     RunPass3();
   }

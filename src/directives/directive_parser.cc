@@ -345,7 +345,6 @@ TScriptPtr BuildScript(const TTokenList& list, int32_t index, const TParamIndex&
 void ParseDirectives(TTokenList& list) {
   TDirectiveParse parse(list);
   parse.Work();
-  parse.Finish();
 }
 
 namespace {
@@ -356,15 +355,15 @@ constexpr size_t kStretch = 4096;
 }  // namespace
 
 TDirectiveParse::TDirectiveParse(TTokenList& list)
-    : list_(list), found_(list.size() / kStretch + 1) {}
+    : list_(list), named_(list.size() / kStretch + 1), parsed_(named_.size()) {}
 
-// Each directive is parsed with parameter records of its own; Finish
-// shares them.
+// The thread that parsed a stretch shares its records, while it holds
+// them in its caches, when the stretches before it are done.
 void TDirectiveParse::Work() {
   const TParamIndex none;
   for (;;) {
     const size_t stretch = nextStretch_.fetch_add(1);
-    if (stretch >= found_.size()) {
+    if (stretch >= named_.size()) {
       return;
     }
     // The first and the last record are the list's sentinels.
@@ -375,29 +374,28 @@ void TDirectiveParse::Work() {
         continue;
       }
       record->Script = BuildScript(list_, static_cast<int32_t>(i), none);
-      if (record->Script) {
-        found_[stretch].push_back(static_cast<int32_t>(i));
+      if (record->Script && record->Script->Params) {
+        named_[stretch].push_back(record->Script.get());
       }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    parsed_[stretch] = true;
+    for (; shared_ < parsed_.size() && parsed_[shared_]; ++shared_) {
+      Share(named_[shared_]);
     }
   }
 }
 
 // A directive takes the records of the names that directives before it
 // named, as parsing them in turn gives.
-void TDirectiveParse::Finish() {
-  TParamIndex params;
-  for (const std::vector<int32_t>& stretch : found_) {
-    for (const int32_t i : stretch) {
-      TScript& script = *list_[static_cast<size_t>(i)]->Script;
-      if (script.Params) {
-        for (std::shared_ptr<TScValData>& param : *script.Params) {
-          if (std::shared_ptr<TScValData> earlier = params.Find(param->Name)) {
-            param = std::move(earlier);
-          }
-        }
+void TDirectiveParse::Share(const std::vector<TScript*>& named) {
+  for (TScript* script : named) {
+    for (std::shared_ptr<TScValData>& param : *script->Params) {
+      if (std::shared_ptr<TScValData> earlier = params_.Find(param->Name)) {
+        param = std::move(earlier);
       }
-      params.Attach(script);
     }
+    params_.Attach(*script);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,10 +61,11 @@ std::string CheckDirectiveForm(const TScript& script, int32_t line);
 void ParseDirectives(TTokenList& list);
 
 // Pass 3 shared among threads. Each call of Work, on any thread, parses
-// stretches of the list that no call has taken, until none is left; once
-// every call has returned, Finish shares the parameter records among the
-// directive records in the order of the list. The list then holds what
-// ParseDirectives gives.
+// stretches of the list that no call has taken, until none is left. The
+// directives of a stretch are parsed with parameter records of their own;
+// the parameter records are shared among the stretches parsed so far from
+// the first, in the order of the list, as stretches come in. Once every
+// call has returned, the list holds what ParseDirectives gives.
 class TDirectiveParse {
  public:
   explicit TDirectiveParse(TTokenList& list);
@@ -71,12 +73,17 @@ class TDirectiveParse {
   TDirectiveParse& operator=(const TDirectiveParse&) = delete;
 
   void Work();
-  void Finish();
 
  private:
+  void Share(const std::vector<TScript*>& named);
+
   TTokenList& list_;
   std::atomic<size_t> nextStretch_{0};
-  // Per stretch, the directive lines found in it; each written by the call
-  // that took the stretch.
-  std::vector<std::vector<int32_t>> found_;
+  // Per stretch, the directive records found in it that name parameters;
+  // each written by the call that took the stretch.
+  std::vector<std::vector<TScript*>> named_;
+  std::mutex mutex_;  // over the rest
+  std::vector<bool> parsed_;
+  size_t shared_ = 0;  // the stretches whose parameter records are shared
+  TParamIndex params_;
 };

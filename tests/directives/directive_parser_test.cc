@@ -266,7 +266,6 @@ TEST(DirectiveParser, TwoThreadsGiveTheRecordsOfOne) {
   std::thread second([&parse] { parse.Work(); });
   parse.Work();
   second.join();
-  parse.Finish();
   EXPECT_EQ(Scripts(shared), Scripts(inTurn));
   EXPECT_EQ(sharing(shared), sharing(inTurn));
   EXPECT_NE(Scripts(shared).find("params=(m#2,M#1)"), std::string::npos);  // both new at once
