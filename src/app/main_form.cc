@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include <cstdint>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -103,39 +104,57 @@ void TMainF::FormActivate() {
     return;
   }
   // Pass 3 reads only the directive lines, which Pass 2 leaves as they
-  // are, and says nothing: it runs beside Pass 2, which then helps with
-  // the rest of it, and is logged after it.
-  std::exception_ptr pass3Failure;
-  bool pass3Done = false;
+  // are, and says nothing: it runs beside Pass 2, and is logged after it.
+  // The index that Pass 4 looks records up in is read beside them too, as
+  // far as both have come, by the thread that is free first; the other
+  // does what is left of Pass 3.
+  std::exception_ptr besideFailure;
+  bool beside = false;
   TDirectiveParse directives(TokenList);
+  platform::TProgress analysed;
+  std::atomic<bool> indexTaken{false};
+  auto readIndex = [this, &directives, &analysed, &indexTaken] {
+    if (!indexTaken.exchange(true)) {
+      regionIndex_ =
+          std::make_unique<TRegionIndex>(TokenList, ValList, &analysed, &directives.Parsed());
+    }
+  };
   {
-    TJoinedThread pass3([&directives, &pass3Failure] {
+    TJoinedThread second([&directives, &besideFailure, &readIndex] {
       try {
         directives.Work();
+        readIndex();
       } catch (...) {
-        pass3Failure = std::current_exception();
+        besideFailure = std::current_exception();
+        directives.GiveUp();
       }
     });
-    pass3Done = pass3.Started();
+    // However this thread leaves the block, the other one waits for no
+    // more of Pass 2 before it is joined.
+    platform::TCompleteOnExit pass2Left(analysed);
+    beside = second.Started();
     // After Pass 2 the variable table and the records' scope and access marks.
-    RunPass2();
-    if (pass3Done) {
+    RunPass2(beside ? &analysed : nullptr);
+    if (beside) {
+      readIndex();
       directives.Work();
     }
   }
-  if (pass3Failure) {
-    std::rethrow_exception(pass3Failure);
+  if (besideFailure) {
+    std::rethrow_exception(besideFailure);
   }
   if (StopsHere()) {
+    regionIndex_.reset();
     return;
   }
   // After Pass 3 every directive line carries its directive record.
-  if (pass3Done) {
+  if (beside) {
     LogLine(app_messages::PassStart(3));
   } else {
     RunPass3();
   }
   if (StopsHere()) {
+    regionIndex_.reset();
     return;
   }
   // After Pass 4 the tuning regions, shown in the log even when one failed.
@@ -189,9 +208,9 @@ void TMainF::RunPass1() {
   TokenList = BuildTokenList(std::move(source), *this, SourceFormOf(SourcePath));
 }
 
-void TMainF::RunPass2() {
+void TMainF::RunPass2(platform::TProgress* analysed) {
   LogLine(app_messages::PassStart(2));
-  AnalyseDeclarations(TokenList, ValList, *this);
+  AnalyseDeclarations(TokenList, ValList, *this, analysed);
 }
 
 void TMainF::RunPass3() {
@@ -202,7 +221,9 @@ void TMainF::RunPass3() {
 void TMainF::RunPass4() {
   LogLine(app_messages::PassStart(4));
   pass4_ = std::make_unique<TPass4>(TokenList, ValList, RegionList, *this);
+  pass4_->Index = regionIndex_.get();
   pass4_->Run();
+  regionIndex_.reset();
 }
 
 // Shown in the window only: the heading and every region's summary.

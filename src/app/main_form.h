@@ -13,8 +13,10 @@
 #include "output/pass5.h"
 #include "platform/files.h"
 #include "platform/reporter.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 #include "regions/pass4.h"
+#include "regions/region_index.h"
 #include "visual/visual_dm.h"
 
 class TMainF : public TReporter {
@@ -60,7 +62,7 @@ class TMainF : public TReporter {
   // After a pass: when it reported an error the run is finished early.
   bool StopsHere();
   void RunPass1();
-  void RunPass2();
+  void RunPass2(platform::TProgress* analysed);
   void RunPass3();
   void RunPass4();
   void ShowRegions();
@@ -72,6 +74,9 @@ class TMainF : public TReporter {
   void Show(const std::string& text) { Memo1.AddText(text); }
 
   std::string programFolder_;
+  // The index Pass 4 looks records up in, when it was read beside Passes 2
+  // and 3; it lives until Pass 4 is through.
+  std::unique_ptr<TRegionIndex> regionIndex_;
   // Lives from Pass 4 to the end of the run; Pass 5 gets a copy of its
   // system variables.
   std::unique_ptr<TPass4> pass4_;

@@ -355,7 +355,7 @@ constexpr size_t kStretch = 4096;
 }  // namespace
 
 TDirectiveParse::TDirectiveParse(TTokenList& list)
-    : list_(list), named_(list.size() / kStretch + 1), parsed_(named_.size()) {}
+    : list_(list), named_(list.size() / kStretch + 1), done_(named_.size()) {}
 
 // The thread that parsed a stretch shares its records, while it holds
 // them in its caches, when the stretches before it are done.
@@ -379,10 +379,11 @@ void TDirectiveParse::Work() {
       }
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    parsed_[stretch] = true;
-    for (; shared_ < parsed_.size() && parsed_[shared_]; ++shared_) {
+    done_[stretch] = true;
+    for (; shared_ < done_.size() && done_[shared_]; ++shared_) {
       Share(named_[shared_]);
     }
+    parsed_.Reach(shared_ == done_.size() ? platform::TProgress::kAll : shared_ * kStretch);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "directives/script.h"
 #include "frontend/token.h"
+#include "platform/threads.h"
 
 // The most sampled points one fitting directive keeps. A list that would
 // grow past it stops there and the directive's SampledCut is set.
@@ -74,6 +75,12 @@ class TDirectiveParse {
 
   void Work();
 
+  // How far the directive records are in place, from the list's start.
+  const platform::TProgress& Parsed() const { return parsed_; }
+  // Says that parsing was given up (its thread failed): no reader of
+  // Parsed waits any longer.
+  void GiveUp() { parsed_.Complete(); }
+
  private:
   void Share(const std::vector<TScript*>& named);
 
@@ -83,7 +90,8 @@ class TDirectiveParse {
   // each written by the call that took the stretch.
   std::vector<std::vector<TScript*>> named_;
   std::mutex mutex_;  // over the rest
-  std::vector<bool> parsed_;
+  std::vector<bool> done_;
   size_t shared_ = 0;  // the stretches whose parameter records are shared
   TParamIndex params_;
+  platform::TProgress parsed_;
 };

@@ -14,6 +14,7 @@
 #include "frontend/token.h"
 #include "frontend/variable.h"
 #include "platform/reporter.h"
+#include "platform/threads.h"
 
 // INTEGER, REAL, DOUBLE PRECISION, CHARACTER, LOGICAL or COMPLEX.
 inline bool IsTypeKeyword(int32_t kind) {
@@ -27,9 +28,11 @@ bool IsDoubleComplex(const TTokenList& list, int32_t i);
 
 class TDeclarationAnalyser {
  public:
-  TDeclarationAnalyser(TTokenList& list, TValList& vars, TReporter& reporter);
+  TDeclarationAnalyser(TTokenList& list, TValList& vars, TReporter& reporter,
+                       platform::TProgress& analysed);
 
-  // Analyses every statement from index 1 to the next-to-last record.
+  // Analyses every statement from index 1 to the next-to-last record,
+  // counting the records analysed in analysed.
   void Run();
 
  private:
@@ -153,6 +156,7 @@ class TDeclarationAnalyser {
 
   TTokenList& list_;
   TReporter& reporter_;
+  platform::TProgress& analysed_;
   TNameTable names_;
   TConstEvaluator evaluator_;
   int32_t unitDepth_ = 0;

@@ -43,8 +43,11 @@ bool IsDoubleComplex(const TTokenList& list, int32_t i) {
          list[i + 1]->Kind == KwComplex;
 }
 
-void AnalyseDeclarations(TTokenList& list, TValList& vars, TReporter& reporter) {
-  TDeclarationAnalyser(list, vars, reporter).Run();
+void AnalyseDeclarations(TTokenList& list, TValList& vars, TReporter& reporter,
+                         platform::TProgress* analysed) {
+  platform::TProgress unread;
+  platform::TCompleteOnExit complete(analysed != nullptr ? *analysed : unread);
+  TDeclarationAnalyser(list, vars, reporter, analysed != nullptr ? *analysed : unread).Run();
 }
 
 void ReportStatementError(const TTokenList& list, int32_t index, const std::string& message,

@@ -10,9 +10,15 @@
 #include "frontend/token.h"
 #include "frontend/variable.h"
 #include "platform/reporter.h"
+#include "platform/threads.h"
 
-// Pass 2 over the whole record list.
-void AnalyseDeclarations(TTokenList& list, TValList& vars, TReporter& reporter);
+// Pass 2 over the whole record list. With analysed, a thread that reads the
+// records meanwhile learns how far the pass has come: the records before
+// the count carry their scope counters, variables and uses, all but the
+// EndDoIndex of the DO records whose loops are still open. The count is
+// complete when the pass returns.
+void AnalyseDeclarations(TTokenList& list, TValList& vars, TReporter& reporter,
+                         platform::TProgress* analysed = nullptr);
 
 // Reports "**** message **** [ statement ]", the statement being the texts
 // of the records of the statement that holds record index, joined.

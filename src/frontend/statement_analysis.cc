@@ -68,8 +68,9 @@ TWordStatement ClassifyWord(const std::string& upper) {
 
 }  // namespace
 
-TDeclarationAnalyser::TDeclarationAnalyser(TTokenList& list, TValList& vars, TReporter& reporter)
-    : list_(list), reporter_(reporter), names_(vars), evaluator_(list, names_) {}
+TDeclarationAnalyser::TDeclarationAnalyser(TTokenList& list, TValList& vars, TReporter& reporter,
+                                           platform::TProgress& analysed)
+    : list_(list), reporter_(reporter), analysed_(analysed), names_(vars), evaluator_(list, names_) {}
 
 void TDeclarationAnalyser::Run() {
   names_.Reserve(list_.size() / 8);
@@ -91,6 +92,7 @@ void TDeclarationAnalyser::Run() {
       // specification part goes on after it (a statement function below a
       // comment is still one).
       a = b + 1;
+      analysed_.Reach(static_cast<size_t>(a));
       continue;
     }
     closedHere_.clear();
@@ -100,6 +102,7 @@ void TDeclarationAnalyser::Run() {
       list_[loop]->EndDoShared = closedHere_.size() > 1;
     }
     a = b + 1;
+    analysed_.Reach(static_cast<size_t>(a));
   }
 }
 

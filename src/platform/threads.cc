@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -55,6 +56,22 @@ std::thread StartSignalFreeThread(std::function<void()> work) {
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;
+}
+
+// The other thread is mostly only a little behind: it is given the core a
+// few times before this one sleeps in short steps.
+size_t TProgress::AwaitBeyond(size_t have) const {
+  for (int round = 0;; ++round) {
+    const size_t count = Reached();
+    if (count > have) {
+      return count;
+    }
+    if (round < 64) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
 }
 
 }  // namespace platform

@@ -321,7 +321,11 @@ class TRegionsAhead {
 }  // namespace
 
 void TPass4::Run() {
-  const TRegionIndex index(TokenList, ValList);
+  std::unique_ptr<TRegionIndex> ownIndex;
+  if (Index == nullptr) {
+    ownIndex = std::make_unique<TRegionIndex>(TokenList, ValList);
+  }
+  const TRegionIndex& index = Index != nullptr ? *Index : *ownIndex;
   std::unordered_set<int32_t> unitsDeclaringN;
   for (const auto& var : ValList) {
     if (SameText(var->Name, "N") && (var->DeclIndex >= 0 || var->TypeDeclared)) {

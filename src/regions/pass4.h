@@ -14,6 +14,7 @@
 #include "frontend/token.h"
 #include "frontend/variable.h"
 #include "platform/reporter.h"
+#include "regions/region_index.h"
 #include "regions/tune_region.h"
 
 using TRegionList = std::vector<std::unique_ptr<TTuneRegion>>;
@@ -60,6 +61,10 @@ class TPass4 {
   // the same.
   enum class TBuilding : uint8_t { Ahead, InTurn, AllAheadFirst };
   TBuilding Building = TBuilding::Ahead;
+
+  // The index of the list when one was read already (beside the passes
+  // before); otherwise the pass reads its own.
+  const TRegionIndex* Index = nullptr;
 
   // Position of a system variable in SysVars, found ignoring letter case,
   // or -1.

@@ -96,16 +96,31 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b) {
 // One walk over the list. The select sub regions and WHERE constructs open
 // at a use are tracked from the list's start: a scan that starts later sees
 // exactly those opened at or after its start, the innermost ones.
-TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
+TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars,
+                           const platform::TProgress* analysed,
+                           const platform::TProgress* parsed)
     : list_(list), vars_(vars) {
-  // Every record linked to a variable counted a read or a write of it.
-  size_t linkedRecords = 0;
-  for (const auto& var : vars) {
-    if (SameText(var->Name, "N")) {
-      problemSizes_[var->Unit] = var.get();
+  // The records before ready are read to the end (Pass 2 and Pass 3 are
+  // through them).
+  size_t ready = analysed == nullptr && parsed == nullptr ? platform::TProgress::kAll : 0;
+  auto awaitRecord = [analysed, parsed, &ready](size_t i) {
+    ready = platform::TProgress::kAll;
+    if (analysed != nullptr) {
+      ready = std::min(ready, analysed->AwaitBeyond(i));
     }
-    linkedRecords += static_cast<size_t>(std::max(var->ReadCount, 0)) +
-                     static_cast<size_t>(std::max(var->WriteCount, 0));
+    if (parsed != nullptr) {
+      ready = std::min(ready, parsed->AwaitBeyond(i));
+    }
+  };
+  // Every record linked to a variable counted a read or a write of it;
+  // while Pass 2 goes on, a quarter of the records is a fair guess.
+  size_t linkedRecords = list.size() / 4;
+  if (analysed == nullptr) {
+    linkedRecords = 0;
+    for (const auto& var : vars) {
+      linkedRecords += static_cast<size_t>(std::max(var->ReadCount, 0)) +
+                       static_cast<size_t>(std::max(var->WriteCount, 0));
+    }
   }
   const int32_t size = static_cast<int32_t>(list.size());
   std::vector<int32_t> openRegions;
@@ -130,7 +145,6 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
   int32_t maskFrom = -1;
   int32_t maskTo = -1;
   int32_t maskScanStart = kNone;
-  int32_t reach = -1;
   int32_t statementEnd = -1;        // the end record of the statement that holds record i
   std::vector<int32_t> references;  // those of one statement, kept between statements
   // When a scan that starts at F meets a use: a use in a setup block
@@ -154,9 +168,15 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     auto number = varNumber_.try_emplace(t.Var, varNumber_.size()).first->second;
     uses.push_back({number, i, passes, local, setup, read});
   };
+  // The DO records' runs (the count of run starts up to them): how far a
+  // loop reaches is read once Pass 2 has closed every loop.
+  std::vector<size_t> loopRuns;
   int32_t previousUnit = 0;
   int32_t previousKind = Sentinel;  // of record i - 1
   for (int32_t i = 0; i < size; ++i) {
+    if (static_cast<size_t>(i) >= ready) {
+      awaitRecord(static_cast<size_t>(i));
+    }
     const TToken& t = *list[static_cast<size_t>(i)];
     // Most records stand inside a statement of their unit and start or end
     // nothing: only their variable counts.
@@ -174,7 +194,6 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
     previousKind = t.Kind;
     if (runStart) {
       runStarts_.push_back(i);
-      reach = -1;
     }
     if (i >= 1 && i + 1 < size && (runStart || t.Script != nullptr || ChangesScope(t.Kind))) {
       walkRecords_.push_back(i);
@@ -230,12 +249,28 @@ TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars)
       unitEnds_.push_back(i);
     }
     if (i >= 1 && (t.Kind == KwDo || t.Kind == KwDoWhile)) {
-      reach = std::max(reach, t.EndDoIndex);
       loops_.push_back(i);
-      loopReach_.push_back(reach);
+      loopRuns.push_back(runStarts_.size());
     }
     if (t.Var != nullptr) {
       addUse(i, t);
+    }
+  }
+  // Pass 2 is done: the loops' ends and the variables are all there.
+  if (analysed != nullptr) {
+    analysed->AwaitBeyond(list.size());
+  }
+  int32_t reach = -1;
+  for (size_t k = 0; k < loops_.size(); ++k) {
+    if (k == 0 || loopRuns[k] != loopRuns[k - 1]) {
+      reach = -1;
+    }
+    reach = std::max(reach, list[static_cast<size_t>(loops_[k])]->EndDoIndex);
+    loopReach_.push_back(reach);
+  }
+  for (const auto& var : vars) {
+    if (SameText(var->Name, "N")) {
+      problemSizes_[var->Unit] = var.get();
     }
   }
   // Group the uses by variable, each group in record order.

@@ -17,6 +17,7 @@
 
 #include "frontend/token.h"
 #include "frontend/variable.h"
+#include "platform/threads.h"
 
 // What the statement at record a (its first record) does to WHERE masks:
 // a WHERE statement masks its assignment [MaskFrom, MaskTo); a WHERE
@@ -34,7 +35,13 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b);
 
 class TRegionIndex {
  public:
-  TRegionIndex(const TTokenList& list, const TValList& vars);
+  // Reads the list once. With the two counts, it reads while Pass 2 and
+  // Pass 3 are still at work on other threads, record by record as far as
+  // both have come (analysed and parsed); the variable list and the ends
+  // of the DO loops are read once Pass 2 is done.
+  TRegionIndex(const TTokenList& list, const TValList& vars,
+               const platform::TProgress* analysed = nullptr,
+               const platform::TProgress* parsed = nullptr);
 
   // The records from 1 to the next-to-last that a walk of the scoping units
   // and the directives must see, ascending: those with a directive, the
