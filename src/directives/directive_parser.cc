@@ -47,13 +47,25 @@ void ForEachWord(std::string_view all, TTake take) {
   endWord(all.size());
 }
 
-// The words counted first, so that the list is allocated once.
+// The words found first, so that the list is allocated once; a directive
+// has a dozen or fewer.
 TWords SplitWords(const std::string& text) {
+  std::string_view first[16];
+  std::vector<std::string_view> more;
   size_t count = 0;
-  ForEachWord(text, [&count](std::string_view) { ++count; });
+  ForEachWord(text, [&first, &more, &count](std::string_view word) {
+    if (count < std::size(first)) {
+      first[count] = word;
+    } else {
+      more.push_back(word);
+    }
+    ++count;
+  });
   TWords words;
   words.reserve(count);
-  ForEachWord(text, [&words](std::string_view word) { words.emplace_back(word); });
+  for (size_t k = 0; k < count; ++k) {
+    words.emplace_back(k < std::size(first) ? first[k] : more[k - std::size(first)]);
+  }
   return words;
 }
 
