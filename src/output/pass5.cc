@@ -13,7 +13,6 @@
 #include "output/name_overlaps.h"
 #include "output/output_messages.h"
 #include "output/source_writer.h"
-#include "regions/output_size.h"
 #include "platform/reporter.h"
 #include "platform/threads.h"
 
@@ -238,7 +237,7 @@ class TPass5::TMadeAhead {
   };
 
   bool MakesAhead(const TTuneRegion& region) const {
-    return region.CaseCount < kCasesBetweenChecks && EstimatedOutputBytes(region) <= kMostBytesAhead;
+    return region.CaseCount < kCasesBetweenChecks && region.EstimatedBytes <= kMostBytesAhead;
   }
 
   // Under the lock: the next job, while there is one and room for it; the

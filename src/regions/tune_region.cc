@@ -701,6 +701,7 @@ bool TTuneRegion::ComputeCaseCount() {
 // stays within the bound.
 bool TTuneRegion::CheckOutputSize() {
   const double bytes = EstimatedOutputBytes(*this);
+  EstimatedBytes = bytes;
   if (bytes <= static_cast<double>(kMaxRegionBytes)) {
     return true;
   }

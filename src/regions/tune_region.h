@@ -159,6 +159,11 @@ class TTuneRegion : public TVariedList {
   // What the tuning driver gives the inputs (FindDriverDefaults), found
   // once when the region is built: the summary and two generators ask.
   std::vector<TDriverInput> DriverInputs;
+  // The bytes its candidates would write (EstimatedOutputBytes), as
+  // estimated when the region was checked against the bound: with the
+  // varied names still among the variables of a select region, a little
+  // above what they write.
+  double EstimatedBytes = 0;
 
  private:
   bool Build(size_t number);
