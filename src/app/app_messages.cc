@@ -52,8 +52,10 @@ std::string PassStart(int pass) { return "Pass" + std::to_string(pass) + " Start
 
 std::string RegionHeading() { return Sjis("------ ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ ---------"); }
 
+// One per region: the words are converted once.
 std::string RegionNumber(size_t index) {
-  return Sjis("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : ") + std::to_string(index);
+  static const std::string kWords = Sjis("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : ");
+  return kWords + std::to_string(index);
 }
 
 std::string End() { return "**** End ****"; }

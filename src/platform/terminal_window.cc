@@ -43,10 +43,21 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
-// An ASCII byte the terminal gets unchanged.
-bool IsShownAsIs(unsigned char c) {
-  return (c >= 0x20 && c != 0x7F) || c == '\n' || c == '\t';
-}
+// The ASCII bytes the terminal gets unchanged, looked up per byte: a run
+// shows thousands of summary lines.
+struct TShownAsIs {
+  bool Byte[256] = {};
+  TShownAsIs() {
+    for (int c = 0x20; c < 0x100; ++c) {
+      Byte[c] = c != 0x7F;
+    }
+    Byte[static_cast<unsigned char>('\n')] = true;
+    Byte[static_cast<unsigned char>('\t')] = true;
+  }
+};
+const TShownAsIs kShownAsIs;
+
+bool IsShownAsIs(unsigned char c) { return kShownAsIs.Byte[c]; }
 
 // What EscapeControlCharacters(ToUtf8(LogLinesForDisplay(text))) gives for
 // ASCII text, in one pass.

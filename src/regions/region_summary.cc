@@ -20,6 +20,7 @@ const char* RegionTypeName(RegionType type) {
 
 std::string RegionSummary(const TTuneRegion& region, const TSysVarTable* sysVars) {
   std::string out;
+  out.reserve(512);
   out += TuneKindName(region.TuneKind);
   out += " ";
   out += RegionTypeName(region.RegionType);

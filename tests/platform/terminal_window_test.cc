@@ -145,4 +145,33 @@ TEST(Encoding, RoundTripsAndKeepsBackslash) {
   EXPECT_EQ(platform::ToUtf8(std::string("a\x81\x20z", 4)), "a? z");
 }
 
+// Text ending in bytes below 0x80 after its last wider character is
+// converted in two pieces: the pieces give what the whole text gives, also
+// where that character's second byte is below 0x80 (the 0x5C of "表") and
+// where bytes are no CP932: after 0x85, which begins no character, 0x9E
+// and "r" make one.
+TEST(Encoding, TextWithAnAsciiEndConvertsAsAWhole) {
+  const std::string table = platform::Sjis("表");
+  ASSERT_EQ(table, "\x95\x5C");
+  const struct {
+    std::string Cp932;
+    std::string Utf8;
+  } cases[] = {
+      {platform::Sjis("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : ") + "12", "ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : 12"},
+      {table + "1", "表1"},
+      {"x" + table + table + "\\", "x表表\\"},
+      {std::string("a\x81 z;"), "a? z;"},
+      {std::string("\x81"), "?"},
+      {std::string("\xB1\x81\x5C" "9"), "ｱ\u2015" "9"},
+      {std::string("\x85\x9E" "rn,j"), "?柮n,j"},
+      {std::string("\x85\x9E" " r"), "?? r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ToUtf8(c.Cp932), c.Utf8) << c.Utf8;
+    // Converted again, from what the first conversion remembered.
+    EXPECT_EQ(platform::ToUtf8(c.Cp932), c.Utf8) << c.Utf8;
+  }
+  EXPECT_EQ(platform::Sjis("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : 12"), platform::Sjis("ﾁｭｰﾆﾝｸﾞﾘｰｼﾞｮﾝ : ") + "12");
+}
+
 }  // namespace
