@@ -1,8 +1,8 @@
 // The run driver: command line, pass sequence, log and close protocol.
 #include "app/main_form.h"
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -107,7 +107,8 @@ void TMainF::FormActivate() {
   // are, and says nothing: it runs beside Pass 2, and is logged after it.
   // The index that Pass 4 looks records up in is read beside them too, as
   // far as both have come, by the thread that is free first; the other
-  // does what is left of Pass 3.
+  // does what is left of Pass 3. A thread that fails says so to the other,
+  // so that neither waits for what will not come.
   std::exception_ptr besideFailure;
   bool beside = false;
   TDirectiveParse directives(TokenList);
@@ -130,14 +131,20 @@ void TMainF::FormActivate() {
       }
     });
     // However this thread leaves the block, the other one waits for no
-    // more of Pass 2 before it is joined.
+    // more of Pass 2, nor of Pass 3, before it is joined.
     platform::TCompleteOnExit pass2Left(analysed);
     beside = second.Started();
-    // After Pass 2 the variable table and the records' scope and access marks.
-    RunPass2(beside ? &analysed : nullptr);
-    if (beside) {
-      readIndex();
-      directives.Work();
+    try {
+      // After Pass 2 the variable table and the records' scope and access
+      // marks.
+      RunPass2(beside ? &analysed : nullptr);
+      if (beside) {
+        readIndex();
+        directives.Work();
+      }
+    } catch (...) {
+      directives.GiveUp();
+      throw;
     }
   }
   if (besideFailure) {
