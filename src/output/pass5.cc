@@ -145,20 +145,23 @@ constexpr size_t kMostBytesWaiting = 16 << 20;
 }  // namespace
 
 // The transformed source and the regions' candidates made on a second
-// thread, ahead of their turn. Jobs 0 to N-1 are the regions, job N the
-// source; the second thread takes the source first (while this one writes
-// the control routines), then either takes the next region. This thread
-// passes the regions on in order, each as a run on one thread writes it:
-// its progress line, what its writer said, its text, and the look at a
-// close request. A region that is not made ahead is written at its turn,
-// as it comes; the source's messages are said last.
+// thread, ahead of their turn: the second thread makes the source first
+// (while this one writes the control routines), then regions' candidates
+// as jobs, into memory. This thread passes the regions on in order, each
+// as a run on one thread writes it: its progress line, what its writer
+// said, its text, and the look at a close request. A region that is not
+// made ahead is written at its turn, as it comes; the source's messages
+// are said last.
 class TPass5::TMadeAhead {
  public:
   TMadeAhead(TPass5& pass, bool secondThread)
       : pass_(pass),
         count_(pass.RegionList.size()),
         pieces_(count_),
-        sourceContext_(pass.context_, sourceSaid_) {
+        sourceContext_(pass.context_, sourceSaid_),
+        jobs_(
+            count_, [this](size_t job) { return Admit(job); },
+            [this](size_t job, size_t thread) { Make(job, thread); }) {
     for (size_t t = 0; t < 2; ++t) {
       contexts_.emplace_back(pass.context_, said_[t]);
     }
@@ -177,14 +180,14 @@ class TPass5::TMadeAhead {
       context.Reporter.ShowLine(output_messages::RegionProgress(k + 1, count_));
       const TTuneRegion& region = *pass_.RegionList[k];
       platform::TTextFile& file = pass_.FileOf(region);
-      if (AwaitTurn(k)) {
+      if (jobs_.AwaitTurn(k)) {
         TPiece& piece = pieces_[k];
         piece.Said.ReplayTo(context.Reporter);
         file.Write(piece.Text);
-        std::lock_guard<std::mutex> lock(mutex_);
-        waiting_ -= piece.Text.size();
-        std::string().swap(piece.Text);
-        changed_.notify_all();
+        jobs_.Change([this, &piece] {
+          waiting_ -= piece.Text.size();
+          std::string().swap(piece.Text);
+        });
       } else {
         TFileSink sink(file);
         pass_.WriteRegion(region, context, sink);
@@ -198,155 +201,94 @@ class TPass5::TMadeAhead {
 
   // The source, made here when the second thread has not taken it.
   void FinishSource() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!sourceTaken_) {
-      sourceTaken_ = true;
-      lock.unlock();
-      pass_.WriteSourceFile(sourceContext_);
-      lock.lock();
-      sourceDone_ = true;
+    if (TakeSource()) {
+      MakeSource();
     }
-    changed_.wait(lock, [this] { return sourceDone_; });
-    ThrowFailure(lock);
+    std::unique_lock<std::mutex> lock(sourceMutex_);
+    sourceMade_.wait(lock, [this] { return sourceDone_; });
+    if (sourceFailure_) {
+      std::exception_ptr failure = sourceFailure_;
+      sourceFailure_ = nullptr;
+      lock.unlock();
+      std::rethrow_exception(failure);
+    }
   }
   void SayTheSourceMessages() { sourceSaid_.ReplayTo(pass_.context_.Reporter); }
   // The source job was taken (and is done once Stop has returned).
   bool SourceTaken() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(sourceMutex_);
     return sourceTaken_;
   }
 
   // No more jobs are taken; waits for the second thread.
   void Stop() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::mutex> lock(sourceMutex_);
       stopping_ = true;
-      changed_.notify_all();
     }
+    jobs_.Stop();
     if (second_.joinable()) {
       second_.join();
     }
   }
 
  private:
-  enum class TState : uint8_t { Open, Making, Made, Left, Failed };
   struct TPiece {
-    TState State = TState::Open;
     std::string Text;
     TReporterRecord Said;
   };
 
-  bool MakesAhead(const TTuneRegion& region) const {
-    return region.CaseCount < kCasesBetweenChecks && region.EstimatedBytes <= kMostBytesAhead;
+  // Under the jobs' lock: a region's candidates are made ahead when they
+  // look at no close request and stay small, and while what waits leaves
+  // room.
+  platform::TJobsAhead::TAdmission Admit(size_t job) const {
+    const TTuneRegion& region = *pass_.RegionList[job];
+    if (region.CaseCount >= kCasesBetweenChecks || region.EstimatedBytes > kMostBytesAhead) {
+      return platform::TJobsAhead::TAdmission::AtItsTurn;
+    }
+    return waiting_ < kMostBytesWaiting ? platform::TJobsAhead::TAdmission::MakeAhead
+                                        : platform::TJobsAhead::TAdmission::NotYet;
   }
 
-  // Under the lock: the next job, while there is one and room for it; the
-  // source first when it may be taken.
-  bool TakeJob(size_t& job, bool source) {
-    if (!stopping_ && source && !sourceTaken_) {
-      sourceTaken_ = true;
-      job = count_;
-      return true;
-    }
-    while (!stopping_ && next_ < count_ && waiting_ < kMostBytesWaiting) {
-      job = next_++;
-      if (MakesAhead(*pass_.RegionList[job])) {
-        pieces_[job].State = TState::Making;
-        return true;
-      }
-      pieces_[job].State = TState::Left;
-      changed_.notify_all();
-    }
-    return false;
-  }
-
-  // Outside the lock: the job, on thread 0 (this one) or 1 (the second).
+  // Outside the lock: region job's candidates, on thread 0 (this one) or 1
+  // (the second).
   void Make(size_t job, size_t thread) {
-    if (job == count_) {
-      pass_.WriteSourceFile(sourceContext_);
-      std::lock_guard<std::mutex> lock(mutex_);
-      sourceDone_ = true;
-      changed_.notify_all();
-      return;
-    }
     TPiece& piece = pieces_[job];
     said_[thread].record = &piece.Said;
     {
       TTextSink sink(piece.Text);
       pass_.WriteRegion(*pass_.RegionList[job], contexts_[thread], sink);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    piece.State = TState::Made;
-    waiting_ += piece.Text.size();
-    changed_.notify_all();
+    jobs_.Change([this, &piece] { waiting_ += piece.Text.size(); });
   }
 
-  // Waits until region k is made (true) or is to be written here at its
-  // turn (false); makes later regions meanwhile when there is room.
-  bool AwaitTurn(size_t k) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      TPiece& piece = pieces_[k];
-      if (piece.State == TState::Made) {
-        return true;
-      }
-      if (piece.State == TState::Failed) {
-        ThrowFailure(lock);
-      }
-      if (piece.State == TState::Left) {
-        return false;
-      }
-      if (piece.State == TState::Open) {  // not taken yet: it is next
-        next_ = k + 1;
-        piece.State = TState::Left;
-        return false;
-      }
-      size_t job = 0;
-      if (TakeJob(job, false)) {
-        lock.unlock();
-        Make(job, 0);
-        lock.lock();
-        continue;
-      }
-      changed_.wait(lock);
+  // The source job, when nobody took it and the run goes on.
+  bool TakeSource() {
+    std::lock_guard<std::mutex> lock(sourceMutex_);
+    if (sourceTaken_ || stopping_) {
+      return false;
     }
+    sourceTaken_ = true;
+    return true;
+  }
+  void MakeSource() {
+    std::exception_ptr failure;
+    try {
+      pass_.WriteSourceFile(sourceContext_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(sourceMutex_);
+    sourceFailure_ = failure;
+    sourceDone_ = true;
+    sourceMade_.notify_all();
   }
 
   void SecondThread() {
-    for (;;) {
-      size_t job = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!TakeJob(job, true)) {
-          if (stopping_ || next_ >= count_) {
-            return;
-          }
-          changed_.wait(lock);
-        }
-      }
-      try {
-        Make(job, 1);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        failure_ = std::current_exception();
-        if (job < count_) {
-          pieces_[job].State = TState::Failed;
-        } else {
-          sourceDone_ = true;
-        }
-        changed_.notify_all();
-        return;
-      }
+    if (TakeSource()) {
+      MakeSource();
     }
-  }
-
-  void ThrowFailure(std::unique_lock<std::mutex>& lock) {
-    if (failure_) {
-      std::exception_ptr failure = failure_;
-      failure_ = nullptr;
-      lock.unlock();
-      std::rethrow_exception(failure);
-    }
+    jobs_.Work();
   }
 
   TPass5& pass_;
@@ -356,14 +298,14 @@ class TPass5::TMadeAhead {
   std::vector<TGenContext> contexts_;
   TReporterRecord sourceSaid_;
   const TGenContext sourceContext_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  size_t next_ = 0;      // the next region to take
+  size_t waiting_ = 0;  // bytes made ahead and not yet passed on; under the jobs' lock
+  platform::TJobsAhead jobs_;
+  std::mutex sourceMutex_;
+  std::condition_variable sourceMade_;
   bool sourceTaken_ = false;
-  size_t waiting_ = 0;   // bytes made ahead and not yet passed on
   bool sourceDone_ = false;
   bool stopping_ = false;
-  std::exception_ptr failure_;
+  std::exception_ptr sourceFailure_;
   std::thread second_;
 };
 

@@ -74,4 +74,87 @@ size_t TProgress::AwaitBeyond(size_t have) const {
   }
 }
 
+TJobsAhead::TJobsAhead(size_t count, std::function<TAdmission(size_t)> admit,
+                       std::function<void(size_t, size_t)> make)
+    : admit_(std::move(admit)), make_(std::move(make)), states_(count, TState::Open) {}
+
+bool TJobsAhead::TakeJob(size_t& job) {
+  while (!stopping_ && next_ < states_.size()) {
+    const TAdmission admission = admit_(next_);
+    if (admission == TAdmission::NotYet) {
+      return false;
+    }
+    job = next_++;
+    if (admission == TAdmission::MakeAhead) {
+      states_[job] = TState::Making;
+      return true;
+    }
+    states_[job] = TState::AtItsTurn;
+    changed_.notify_all();
+  }
+  return false;
+}
+
+void TJobsAhead::Make(size_t job, size_t thread) {
+  make_(job, thread);
+  std::lock_guard<std::mutex> lock(mutex_);
+  states_[job] = TState::Made;
+  changed_.notify_all();
+}
+
+void TJobsAhead::Work() {
+  for (;;) {
+    size_t job = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      while (!TakeJob(job)) {
+        if (stopping_ || next_ >= states_.size()) {
+          return;
+        }
+        changed_.wait(lock);
+      }
+    }
+    try {
+      Make(job, 1);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+      states_[job] = TState::Failed;
+      changed_.notify_all();
+      return;
+    }
+  }
+}
+
+bool TJobsAhead::AwaitTurn(size_t k) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    TState& state = states_[k];
+    if (state == TState::Made) {
+      return true;
+    }
+    if (state == TState::Failed) {
+      std::exception_ptr failure = failure_;
+      lock.unlock();
+      std::rethrow_exception(failure);
+    }
+    if (state == TState::AtItsTurn) {
+      return false;
+    }
+    if (state == TState::Open) {  // not taken yet: it is next
+      next_ = k + 1;
+      state = TState::AtItsTurn;
+      return false;
+    }
+    size_t job = 0;
+    if (TakeJob(job)) {
+      lock.unlock();
+      Make(job, 0);
+      lock.lock();
+      continue;
+    }
+    changed_.wait(lock);
+  }
+}
+
 }  // namespace platform

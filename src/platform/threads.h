@@ -2,10 +2,15 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +18,54 @@ namespace platform {
 // the file size limit still reach the run's own thread. The thread returned
 // is not joinable when none could be started.
 std::thread StartSignalFreeThread(std::function<void()> work);
+
+// Jobs 0 to count-1, each made once, ahead of its turn: a second thread
+// makes them in order (Work), and the thread that takes the turns
+// (AwaitTurn) makes the next ones itself whenever it would wait. Before a
+// job is taken, the owner says whether it is made ahead at all (or left
+// to be made at its turn by the thread taking turns) and whether there is
+// room for it yet; what admission reads is changed under the jobs' lock
+// (Change), which wakes the waiting threads.
+class TJobsAhead {
+ public:
+  enum class TAdmission : uint8_t { MakeAhead, AtItsTurn, NotYet };
+  // make(job, thread) runs outside the lock, on thread 0 (the one taking
+  // turns) or 1 (the one calling Work).
+  TJobsAhead(size_t count, std::function<TAdmission(size_t)> admit,
+             std::function<void(size_t, size_t)> make);
+
+  // Makes jobs until none is left or Stop was called. A job that throws
+  // ends the work; its turn throws the same.
+  void Work();
+  // Waits for job k's turn: true when it was made ahead, false when the
+  // caller is to make it now. Makes later jobs meanwhile.
+  bool AwaitTurn(size_t k);
+  template <typename TChange>
+  void Change(TChange change) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    change();
+    changed_.notify_all();
+  }
+  // No more jobs are taken.
+  void Stop() {
+    Change([this] { stopping_ = true; });
+  }
+
+ private:
+  enum class TState : uint8_t { Open, Making, Made, AtItsTurn, Failed };
+  // Under the lock: the next job admitted, while there is one and room.
+  bool TakeJob(size_t& job);
+  void Make(size_t job, size_t thread);
+
+  std::function<TAdmission(size_t)> admit_;
+  std::function<void(size_t, size_t)> make_;
+  std::vector<TState> states_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 0;  // the next job to take
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+};
 
 // How far a pass at work on one thread has come, for a thread that reads
 // what it made so far: a count of records that only grows. What the pass

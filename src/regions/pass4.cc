@@ -2,9 +2,6 @@
 #include "regions/pass4.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -181,140 +178,65 @@ class TRegionsAhead {
  public:
   TRegionsAhead(TTokenList& list, TValList& vars, const TRegionIndex& index,
                 std::vector<int32_t> starts, TPass4::TBuilding building)
-      : list_(list), vars_(vars), index_(index), starts_(std::move(starts)), jobs_(starts_.size()) {
+      : list_(list),
+        vars_(vars),
+        index_(index),
+        starts_(std::move(starts)),
+        built_(starts_.size()),
+        jobs_(
+            starts_.size(), [](size_t) { return platform::TJobsAhead::TAdmission::MakeAhead; },
+            [this](size_t job, size_t thread) { Build(job, thread); }) {
     if (building == TPass4::TBuilding::Ahead && starts_.size() >= 2) {
-      second_ = platform::StartSignalFreeThread([this] { SecondThread(); });
+      second_ = platform::StartSignalFreeThread([this] { jobs_.Work(); });
     } else if (building == TPass4::TBuilding::AllAheadFirst) {
-      size_t job = 0;
-      while (TakeJob(job)) {
-        Make(job, 0);
-      }
+      jobs_.Work();
     }
   }
-  ~TRegionsAhead() { Stop(); }
+  ~TRegionsAhead() {
+    jobs_.Stop();
+    if (second_.joinable()) {
+      second_.join();
+    }
+  }
   TRegionsAhead(const TRegionsAhead&) = delete;
   TRegionsAhead& operator=(const TRegionsAhead&) = delete;
 
   // Region k (from 0) at its turn, with what it says said to the reporter.
   std::unique_ptr<TTuneRegion> Take(size_t k, TMaskBoard& board, TReporter& reporter) {
-    TJob& job = jobs_[k];
-    if (AwaitTurn(k) && !job.LeftMasks && board.Empty()) {
-      job.Said.ReplayTo(reporter);
-      return std::move(job.Region);
+    TBuilt& built = built_[k];
+    if (jobs_.AwaitTurn(k) && !built.LeftMasks && board.Empty()) {
+      built.Said.ReplayTo(reporter);
+      return std::move(built.Region);
     }
-    job.Region.reset();
-    job.Said = TReporterRecord();
+    built = TBuilt();
     return std::make_unique<TTuneRegion>(list_, vars_, starts_[k], k + 1, reporter, index_,
                                          board);
   }
 
-  // No more regions are built; waits for the second thread.
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    if (second_.joinable()) {
-      second_.join();
-    }
-  }
-
  private:
-  enum class TState : uint8_t { Open, Making, Made, Left, Failed };
-  struct TJob {
-    TState State = TState::Open;
+  struct TBuilt {
     std::unique_ptr<TTuneRegion> Region;
     TReporterRecord Said;
     bool LeftMasks = false;
   };
 
-  // Under the lock: the next region not taken, when building goes on.
-  bool TakeJob(size_t& job) {
-    if (stopping_ || next_ >= jobs_.size()) {
-      return false;
-    }
-    job = next_++;
-    jobs_[job].State = TState::Making;
-    return true;
-  }
-
-  // Outside the lock: region j, on thread 0 (this one) or 1 (the second).
-  void Make(size_t j, size_t thread) {
-    TJob& job = jobs_[j];
+  // Region j ahead of its turn, on thread 0 (the walk's) or 1.
+  void Build(size_t j, size_t thread) {
+    TBuilt& built = built_[j];
     TMaskBoard& board = boards_[thread];
-    auto region = std::make_unique<TTuneRegion>(list_, vars_, starts_[j], j + 1, job.Said, index_,
-                                                board);
-    const bool leftMasks = !board.Empty();
+    built.Region = std::make_unique<TTuneRegion>(list_, vars_, starts_[j], j + 1, built.Said,
+                                                 index_, board);
+    built.LeftMasks = !board.Empty();
     board.Clear();
-    std::lock_guard<std::mutex> lock(mutex_);
-    job.Region = std::move(region);
-    job.LeftMasks = leftMasks;
-    job.State = TState::Made;
-    changed_.notify_all();
-  }
-
-  // Waits until region k is built (true) or is to be built at its turn
-  // (false); builds later regions meanwhile.
-  bool AwaitTurn(size_t k) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      TJob& job = jobs_[k];
-      if (job.State == TState::Made) {
-        return true;
-      }
-      if (job.State == TState::Failed) {
-        std::exception_ptr failure = failure_;
-        lock.unlock();
-        std::rethrow_exception(failure);
-      }
-      if (job.State == TState::Open) {  // not taken yet: it is next
-        next_ = k + 1;
-        job.State = TState::Left;
-        return false;
-      }
-      size_t other = 0;
-      if (TakeJob(other)) {
-        lock.unlock();
-        Make(other, 0);
-        lock.lock();
-        continue;
-      }
-      changed_.wait(lock);
-    }
-  }
-
-  void SecondThread() {
-    for (;;) {
-      size_t job = 0;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!TakeJob(job)) {
-          return;
-        }
-      }
-      try {
-        Make(job, 1);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        failure_ = std::current_exception();
-        jobs_[job].State = TState::Failed;
-        changed_.notify_all();
-        return;
-      }
-    }
   }
 
   TTokenList& list_;
   TValList& vars_;
   const TRegionIndex& index_;
   const std::vector<int32_t> starts_;
-  std::vector<TJob> jobs_;
+  std::vector<TBuilt> built_;
   TMaskBoard boards_[2];
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  size_t next_ = 0;  // the next region to take
-  bool stopping_ = false;
-  std::exception_ptr failure_;
+  platform::TJobsAhead jobs_;
   std::thread second_;
 };
 
