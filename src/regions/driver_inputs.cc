@@ -1,6 +1,7 @@
 // The inputs of a region as its tuning driver sets them.
 #include "regions/driver_inputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -38,22 +39,63 @@ int32_t CloseParen(const TTokenList& list, int32_t open) {
   return size - 1;
 }
 
-// Where each record of the region stands: 0 outside any setup block, 1 in
-// one of the region's own setup blocks (its directive lines included), 2 in
-// a setup block of a region nested in it.
+// Where each record of the region stands (ReadSetupPlaces), one entry per
+// record from StartIndex; the runs read when the region was built serve.
+std::vector<int8_t> SetupPlaces(const TTuneRegion& region) {
+  std::vector<TTuneRegion::TPlaceRun> read;
+  if (region.SetupPlaceRuns.empty()) {
+    read = ReadSetupPlaces(region);
+  }
+  const std::vector<TTuneRegion::TPlaceRun>& runs =
+      region.SetupPlaceRuns.empty() ? read : region.SetupPlaceRuns;
+  const int32_t size = std::max(region.EndIndex - region.StartIndex + 1, 0);
+  std::vector<int8_t> places(static_cast<size_t>(size), 0);
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const int32_t from = std::max(runs[k].First - region.StartIndex, 0);
+    const int32_t to = k + 1 < runs.size() ? runs[k + 1].First - region.StartIndex : size;
+    for (int32_t i = from; i < std::min(to, size); ++i) {
+      places[static_cast<size_t>(i)] = runs[k].Place;
+    }
+  }
+  return places;
+}
+
+// Whether some record of the region stands in place.
+bool AnyInPlace(const TTuneRegion& region, int8_t place) {
+  if (region.SetupPlaceRuns.empty()) {
+    return true;  // not read yet: SetupPlaces tells
+  }
+  for (const TTuneRegion::TPlaceRun& run : region.SetupPlaceRuns) {
+    if (run.Place == place) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int8_t PlaceOf(const std::vector<int8_t>& places, const TTuneRegion& region, int32_t i) {
+  return places[static_cast<size_t>(i - region.StartIndex)];
+}
+
+}  // namespace
+
 // Only the directive records change the place: the records between two of
 // them share the place of the first.
-std::vector<int8_t> SetupPlaces(const TTuneRegion& region) {
+std::vector<TTuneRegion::TPlaceRun> ReadSetupPlaces(const TTuneRegion& region) {
   const TTokenList& list = *region.TokenList;
-  std::vector<int8_t> places(static_cast<size_t>(region.EndIndex - region.StartIndex + 1), 0);
+  std::vector<TTuneRegion::TPlaceRun> runs;
   int32_t regionDepth = 0;
   int32_t setupDepth = 0;  // the sub regions open in a setup block, the block included
   int32_t placed = region.StartIndex;  // the records before it have their place
   auto placeUpTo = [&](int32_t end) {
-    const int8_t place = setupDepth == 0 ? 0 : regionDepth > 1 ? 2 : 1;
-    for (; placed < end; ++placed) {
-      places[static_cast<size_t>(placed - region.StartIndex)] = place;
+    if (placed >= end) {
+      return;
     }
+    const int8_t place = setupDepth == 0 ? 0 : regionDepth > 1 ? 2 : 1;
+    if (runs.empty() || runs.back().Place != place) {
+      runs.push_back({placed, place});
+    }
+    placed = end;
   };
   for (const int32_t i : region.Directives) {
     placeUpTo(i);
@@ -77,12 +119,10 @@ std::vector<int8_t> SetupPlaces(const TTuneRegion& region) {
     }
   }
   placeUpTo(region.EndIndex + 1);
-  return places;
+  return runs;
 }
 
-int8_t PlaceOf(const std::vector<int8_t>& places, const TTuneRegion& region, int32_t i) {
-  return places[static_cast<size_t>(i - region.StartIndex)];
-}
+namespace {
 
 bool IsIntegerScalar(const TValData& var) { return var.Type == ValType::Int && !var.IsArray; }
 
@@ -422,6 +462,9 @@ std::vector<TDriverInput> FindDriverDefaults(const TTuneRegion& region) {
 }
 
 std::vector<std::string> SetupAssigned(const TTuneRegion& region) {
+  if (!AnyInPlace(region, 1)) {
+    return {};
+  }
   const TTokenList& list = *region.TokenList;
   const std::vector<int8_t> places = SetupPlaces(region);
   std::vector<std::string> names;
@@ -448,6 +491,9 @@ std::vector<std::string> SetupAssigned(const TTuneRegion& region) {
 }
 
 std::vector<const TValData*> SetupLocals(const TTuneRegion& region) {
+  if (!AnyInPlace(region, 1)) {
+    return {};
+  }
   const TTokenList& list = *region.TokenList;
   const std::vector<int8_t> places = SetupPlaces(region);
   std::unordered_set<const TValData*> seen;

@@ -64,6 +64,12 @@ inline const std::vector<TDriverInput>& DriverDefaults(const TTuneRegion& region
   return region.DriverInputs;
 }
 
+// Where each record of the region stands: 0 outside any setup block, 1 in
+// one of the region's own setup blocks (its directive lines included), 2 in
+// a setup block of a region nested in it; as runs of records that share a
+// place, read from the region's directives.
+std::vector<TTuneRegion::TPlaceRun> ReadSetupPlaces(const TTuneRegion& region);
+
 // The names the region's setup blocks assign to, in order of appearance,
 // each once.
 std::vector<std::string> SetupAssigned(const TTuneRegion& region);

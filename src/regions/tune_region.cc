@@ -62,6 +62,7 @@ TTuneRegion::TTuneRegion(TTokenList& tokenList, TValList& valList, int32_t start
       index_(&index),
       masks_(&masks) {
   Build(number);
+  SetupPlaceRuns = ReadSetupPlaces(*this);
   DriverInputs = FindDriverDefaults(*this);
   reporter_ = nullptr;
   index_ = nullptr;

@@ -156,6 +156,14 @@ class TTuneRegion : public TVariedList {
   // The records with a directive from StartIndex to EndIndex, in order:
   // walks that look only at directives step through these.
   std::vector<int32_t> Directives;
+  // Where the records stand towards setup blocks (SetupPlaces in
+  // driver_inputs.h), read from the directives once when the region is
+  // built: from each run's First record on, Place, until the next run.
+  struct TPlaceRun {
+    int32_t First;
+    int8_t Place;
+  };
+  std::vector<TPlaceRun> SetupPlaceRuns;
   // What the tuning driver gives the inputs (FindDriverDefaults), found
   // once when the region is built: the summary and two generators ask.
   std::vector<TDriverInput> DriverInputs;
