@@ -63,28 +63,6 @@ void TMainF::ReadCommandLine(const std::vector<std::string>& args) {
   }
 }
 
-namespace {
-
-// A thread of the run that is waited for when it goes out of scope.
-class TJoinedThread {
- public:
-  explicit TJoinedThread(std::function<void()> work)
-      : thread_(platform::StartSignalFreeThread(std::move(work))) {}
-  ~TJoinedThread() {
-    if (thread_.joinable()) {
-      thread_.join();
-    }
-  }
-  TJoinedThread(const TJoinedThread&) = delete;
-  TJoinedThread& operator=(const TJoinedThread&) = delete;
-  bool Started() const { return thread_.joinable(); }
-
- private:
-  std::thread thread_;
-};
-
-}  // namespace
-
 void TMainF::FormActivate() {
   ErrorFlag = false;
   Memo1.ProcessMessages();
@@ -121,7 +99,7 @@ void TMainF::FormActivate() {
     }
   };
   {
-    TJoinedThread second([&directives, &besideFailure, &readIndex] {
+    platform::TJoinedThread second([&directives, &besideFailure, &readIndex] {
       try {
         directives.Work();
         readIndex();

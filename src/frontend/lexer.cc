@@ -322,30 +322,26 @@ void Classify(TToken& r, std::string_view text, const TWordTable::TEntry* entry)
   }
 }
 
-// Closes the gaps of the merged records, then numbers every record and
-// gives the operators their priorities.
-void CloseGapsAndNumber(TTokenList& list) {
-  size_t out = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (!list[i]) {
-      continue;
-    }
-    if (out != i) {
-      list[out] = std::move(list[i]);
-    }
-    TToken& r = *list[out];
-    r.Index = static_cast<int32_t>(out);
-    if (r.Kind == Operator) {
-      r.Priority = PriorityOf(r.Text);
-    }
-    ++out;
-  }
-  list.resize(out);
-}
 
 }  // namespace
 
 void Lex(TTokenList& list) {
+  ClassifyRecords(list);
+  NumberRecords(list);
+}
+
+void NumberRecords(TTokenList& list) {
+  NumberRecords(list, [](TToken&) {});
+}
+
+void NumberRecord(TToken& record, size_t index) {
+  record.Index = static_cast<int32_t>(index);
+  if (record.Kind == Operator) {
+    record.Priority = PriorityOf(record.Text);
+  }
+}
+
+void ClassifyRecords(TTokenList& list) {
   if (list.empty()) {
     return;
   }
@@ -359,5 +355,4 @@ void Lex(TTokenList& list) {
     const TWordTable::TEntry* entry = JoinPair(list, k, back, table, joined);
     Classify(*list[k], joined ? back.JoinedText : list[k]->Text, entry);
   }
-  CloseGapsAndNumber(list);
 }

@@ -179,20 +179,62 @@ TSourceForm SourceFormOf(const std::string& path) {
 }
 
 void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form) {
-  source_ = &list.Texts().Source();
+  Begin(list.Texts().Source(), reporter, form, 0, 1);
+  ReadOn(list, std::string::npos);
+}
+
+bool TSourceReader::ReadUpTo(TTokenList& list, TReporter& reporter, TSourceForm form,
+                             size_t stop) {
+  Begin(list.Texts().Source(), reporter, form, 0, 1);
+  return ReadOn(list, stop);
+}
+
+void TSourceReader::ReadRest(TTokenList& list) { ReadOn(list, std::string::npos); }
+
+void TSourceReader::ReadFrom(const std::string& source, size_t from, int32_t line,
+                             TTokenList& list, TReporter& reporter, TSourceForm form) {
+  Begin(source, reporter, form, std::min(from, source.size()), line);
+  ReadOn(list, std::string::npos);
+}
+
+bool TSourceReader::BeginsStatement(const std::string& source, size_t at, TSourceForm form) {
+  size_t i = at;
+  if (form == TSourceForm::Fixed) {
+    for (; i < at + 6; ++i) {
+      if (i >= source.size() || source[i] != ' ') {
+        return false;
+      }
+    }
+  } else {
+    while (i < source.size() && source[i] == ' ') {
+      ++i;
+    }
+  }
+  return i < source.size() && IsLetter(source[i]);
+}
+
+void TSourceReader::Begin(const std::string& source, TReporter& reporter, TSourceForm form,
+                          size_t from, int32_t line) {
+  source_ = &source;
   reporter_ = &reporter;
   form_ = form;
-  next_ = 0;
-  position_ = 0;
-  line_ = 1;
+  next_ = from;
+  position_ = static_cast<int32_t>(from);
+  line_ = line;
   StartLine();
   wordStart_ = wordEnd_ = 0;
   wordApart_ = false;
   word_.clear();
   wordEnds_.clear();
   cardColumns_.clear();
+}
 
+bool TSourceReader::ReadOn(TTokenList& list, size_t stop) {
   while (!AtEnd()) {
+    if (next_ == stop && lineStart_ == next_ && WordEmpty() && LastIs(list, EndOfStatement) &&
+        position_ == static_cast<int32_t>(next_)) {
+      return true;
+    }
     char b = Take();
     if (b == '\t') {
       ReadTabLine();
@@ -230,6 +272,7 @@ void TSourceReader::Read(TTokenList& list, TReporter& reporter, TSourceForm form
   FinishRead(list);
   source_ = nullptr;
   reporter_ = nullptr;
+  return false;
 }
 
 // Blanks between records (the indentation of a statement) make no record,
@@ -566,65 +609,69 @@ void TSourceReader::AppendKept(std::string_view text, TokenKind kind, TTokenList
   Append(list.Keep(TrimmedView(text)), kind, list);
 }
 
+TSourceSlicer::TSourceSlicer(TTokenList& list, const std::vector<TByteRange>& leftOut)
+    : list_(list),
+      leftOut_(leftOut),
+      source_(list.Texts().Source()),
+      nextReturn_(source_.find('\r')) {
+  FindPlainEnd();
+}
+
+void TSourceSlicer::FindPlainEnd() {
+  while (range_ < leftOut_.size() && leftOut_[range_].End <= p_) {
+    ++range_;
+  }
+  if (nextReturn_ < p_) {
+    nextReturn_ = source_.find('\r', p_);
+  }
+  plainEnd_ = std::min(nextReturn_, range_ < leftOut_.size() ? leftOut_[range_].Start : source_.size());
+}
+
+void TSourceSlicer::Slice(TToken& record) {
+  const size_t size = source_.size();
+  const size_t end = std::min(static_cast<size_t>(std::max(record.SrcPos, 0)), size);
+  if (end <= p_) {
+    return;
+  }
+  if (end <= plainEnd_) {
+    record.SrcText = std::string_view(source_.data() + p_, end - p_);  // p_ < end <= size
+    record.SliceCut = false;
+    p_ = end;
+    return;
+  }
+  std::string slice;
+  std::string exact;
+  slice.reserve(end - p_);
+  bool cut = false;
+  for (size_t i = p_; i < end; ++i) {
+    while (range_ < leftOut_.size() && leftOut_[range_].End <= i) {
+      ++range_;
+    }
+    if (source_[i] == '\r') {
+      continue;
+    }
+    if (range_ < leftOut_.size() && leftOut_[range_].Start <= i) {
+      if (!cut) {
+        exact = slice;
+        cut = true;
+      }
+      exact.push_back(source_[i]);
+      continue;
+    }
+    slice.push_back(source_[i]);
+    if (cut) {
+      exact.push_back(source_[i]);
+    }
+  }
+  record.SrcText = cut ? list_.Store().KeepCutSlice(slice, exact) : list_.Keep(slice);
+  record.SliceCut = cut;
+  p_ = end;
+  FindPlainEnd();
+}
+
 void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut) {
-  const std::string& source = list.Texts().Source();
-  size_t p = 0;
-  size_t range = 0;  // the first left-out range that ends after p
-  size_t nextReturn = source.find('\r');
-  // A slice that ends by plainEnd, before the next carriage return and the
-  // next left-out byte, is a plain view of the source; in most sources
-  // every slice is.
-  size_t plainEnd = 0;
-  auto findPlainEnd = [&]() {
-    while (range < leftOut.size() && leftOut[range].End <= p) {
-      ++range;
-    }
-    if (nextReturn < p) {
-      nextReturn = source.find('\r', p);
-    }
-    plainEnd = std::min(nextReturn, range < leftOut.size() ? leftOut[range].Start : source.size());
-  };
-  findPlainEnd();
-  // Records do not change the source: its size and bytes are read once.
-  const size_t size = source.size();
-  const char* const bytes = source.data();
+  TSourceSlicer slicer(list, leftOut);
   for (auto& record : list) {
-    const size_t end = std::min(static_cast<size_t>(std::max(record->SrcPos, 0)), size);
-    if (end > p) {
-      if (end <= plainEnd) {
-        record->SrcText = std::string_view(bytes + p, end - p);  // p < end <= size
-        record->SliceCut = false;
-        p = end;
-        continue;
-      }
-      std::string slice;
-      std::string exact;
-      slice.reserve(end - p);
-      bool cut = false;
-      for (size_t i = p; i < end; ++i) {
-        while (range < leftOut.size() && leftOut[range].End <= i) {
-          ++range;
-        }
-        if (source[i] == '\r') {
-          continue;
-        }
-        if (range < leftOut.size() && leftOut[range].Start <= i) {
-          if (!cut) {
-            exact = slice;
-            cut = true;
-          }
-          exact.push_back(source[i]);
-          continue;
-        }
-        slice.push_back(source[i]);
-        if (cut) {
-          exact.push_back(source[i]);
-        }
-      }
-      record->SrcText = cut ? list.Store().KeepCutSlice(slice, exact) : list.Keep(slice);
-      record->SliceCut = cut;
-      p = end;
-      findPlainEnd();
-    }
+    slicer.Slice(*record);
   }
 }

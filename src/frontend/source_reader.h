@@ -37,6 +37,26 @@ class TSourceReader {
   // errors.
   void Read(TTokenList& list, TReporter& reporter, TSourceForm form = TSourceForm::Fixed);
 
+  // A source read in two parts, the second by another reader beside the
+  // first, gives the records of one Read. ReadUpTo reads the list's source
+  // up to the line that begins at stop and returns true when it stands
+  // there just after a statement's end record, as a Read stands before
+  // that line; then ReadRest reads on as Read would, or ReadFrom reads the
+  // rest, into a list of its own. Otherwise it reads on to the end, as
+  // Read does, and returns false.
+  bool ReadUpTo(TTokenList& list, TReporter& reporter, TSourceForm form, size_t stop);
+  void ReadRest(TTokenList& list);
+  // The rest of source from the line that begins at from, whose line
+  // number is line, as ReadUpTo's reader goes on from there when that line
+  // begins a statement (BeginsStatement). list holds one end record, which
+  // stands for the records before from.
+  void ReadFrom(const std::string& source, size_t from, int32_t line, TTokenList& list,
+                TReporter& reporter, TSourceForm form);
+  // The line that begins at offset at begins a statement with a name: in
+  // fixed form six blanks and then a letter, in free form blanks and then
+  // a letter.
+  static bool BeginsStatement(const std::string& source, size_t at, TSourceForm form);
+
   // The position and line counter that the next record would get; the
   // driver's Sentinel records take them. Both are 0 before the first Read.
   int32_t Position() const { return position_; }
@@ -46,6 +66,12 @@ class TSourceReader {
   const std::vector<TByteRange>& CardColumns() const { return cardColumns_; }
 
  private:
+  // Where the reader begins: offset from, line line.
+  void Begin(const std::string& source, TReporter& reporter, TSourceForm form, size_t from,
+             int32_t line);
+  // Reads on to the end, or to stop when the reader stands there just after
+  // a statement's end record (then true).
+  bool ReadOn(TTokenList& list, size_t stop);
   void SkipCardColumns(TTokenList& list);
   bool ContinuesFixedForm(char b, TTokenList& list);
   void FinishRead(TTokenList& list);
@@ -126,3 +152,26 @@ class TSourceReader {
 // SrcText; a record whose slice holds some keeps its whole slice for
 // ExactText.
 void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut = {});
+
+// The same a record at a time, the records in list order.
+class TSourceSlicer {
+ public:
+  TSourceSlicer(TTokenList& list, const std::vector<TByteRange>& leftOut);
+  void Slice(TToken& record);
+
+ private:
+  // The end of the plain view ahead: the next carriage return or left-out
+  // byte.
+  void FindPlainEnd();
+
+  TTokenList& list_;
+  const std::vector<TByteRange>& leftOut_;
+  const std::string& source_;
+  size_t p_ = 0;       // where the next slice begins
+  size_t range_ = 0;   // the first left-out range that ends after p_
+  size_t nextReturn_;  // the next carriage return from p_
+  // A slice that ends by plainEnd_, before the next carriage return and the
+  // next left-out byte, is a plain view of the source; in most sources
+  // every slice is.
+  size_t plainEnd_ = 0;
+};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,15 @@ char* TTextStore::Take(size_t size) {
   return bytes;
 }
 
+void TTextStore::Adopt(TTextStore& other) {
+  // The block in use stays the last.
+  const auto at = blocks_.empty() ? blocks_.end() : blocks_.end() - 1;
+  blocks_.insert(at, std::make_move_iterator(other.blocks_.begin()),
+                 std::make_move_iterator(other.blocks_.end()));
+  other.blocks_.clear();
+  other.used_ = other.room_ = 0;
+}
+
 const TTextStore& TTokenList::NoTexts() {
   static const TTextStore* none = new TTextStore();  // outlives every list
   return *none;
@@ -116,7 +126,8 @@ namespace {
 // slots to about a megabyte; a freed slot is taken again first. A new block
 // is backed with memory in one step: a large source fills tens of megabytes
 // with records, and page by page that costs twice the time. The blocks stay
-// until the process ends.
+// until the process ends. Each thread has a pool of its own; a record may
+// be freed on any thread, into that thread's pool.
 class TRecordPool {
  public:
   // A freed slot, or else a new block whose slots [first, end) the caller
@@ -172,7 +183,7 @@ class TRecordPool {
 };
 
 TRecordPool& Pool() {
-  static TRecordPool* pool = new TRecordPool();  // outlives every record
+  static thread_local TRecordPool* pool = new TRecordPool();  // outlives every record
   return *pool;
 }
 

@@ -181,10 +181,11 @@ class TToken {
  private:
   // A freed slot, a new block, or a record of its own.
   static void* NewRecord(size_t size);
-  // The free slots of the block being filled, [nextSlot_, slotsEnd_); none
-  // where every record is an allocation of its own (the sanitizer builds).
-  static inline unsigned char* nextSlot_ = nullptr;
-  static inline unsigned char* slotsEnd_ = nullptr;
+  // The free slots of the block this thread fills, [nextSlot_, slotsEnd_);
+  // none where every record is an allocation of its own (the sanitizer
+  // builds). Each thread that makes records has blocks of its own.
+  static inline thread_local unsigned char* nextSlot_ = nullptr;
+  static inline thread_local unsigned char* slotsEnd_ = nullptr;
 
   // Whether text begins or ends with a byte up to 0x20: most record texts
   // do not, and need no trimming.
@@ -210,6 +211,9 @@ class TTextStore {
   // A slice with bytes left out, kept so that the record's ExactText finds
   // the whole slice: exact, its length, then slice.
   std::string_view KeepCutSlice(std::string_view slice, std::string_view exact);
+  // Takes over the texts other keeps (not its source): they live on, where
+  // they are, as long as this store.
+  void Adopt(TTextStore& other);
 
  private:
   char* Take(size_t size);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,24 @@ namespace platform {
 // the file size limit still reach the run's own thread. The thread returned
 // is not joinable when none could be started.
 std::thread StartSignalFreeThread(std::function<void()> work);
+
+// A thread of the run that is waited for when it goes out of scope.
+class TJoinedThread {
+ public:
+  explicit TJoinedThread(std::function<void()> work)
+      : thread_(StartSignalFreeThread(std::move(work))) {}
+  ~TJoinedThread() {
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  TJoinedThread(const TJoinedThread&) = delete;
+  TJoinedThread& operator=(const TJoinedThread&) = delete;
+  bool Started() const { return thread_.joinable(); }
+
+ private:
+  std::thread thread_;
+};
 
 // Jobs 0 to count-1, each made once, ahead of its turn: a second thread
 // makes them in order (Work), and the thread that takes the turns
