@@ -11,14 +11,21 @@ namespace {
 class TNameAutomaton {
  public:
   explicit TNameAutomaton(const std::vector<std::string>& patterns) {
-    AddNode();
+    AddNode(0);
     for (size_t p = 0; p < patterns.size(); ++p) {
       int32_t node = 0;
       for (unsigned char c : patterns[p]) {
         int32_t next = Child(node, c);
         if (next < 0) {
-          next = AddNode();
-          childList_[static_cast<size_t>(node)].push_back({c, next});
+          next = AddNode(c);
+          // Children stay in the order they were added.
+          const size_t parent = static_cast<size_t>(node);
+          if (lastChild_[parent] < 0) {
+            firstChild_[parent] = next;
+          } else {
+            nextSibling_[static_cast<size_t>(lastChild_[parent])] = next;
+          }
+          lastChild_[parent] = next;
         }
         node = next;
       }
@@ -28,7 +35,9 @@ class TNameAutomaton {
     std::vector<int32_t> queue{0};
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t node = queue[head];
-      for (const auto& [c, child] : childList_[static_cast<size_t>(node)]) {
+      for (int32_t child = firstChild_[static_cast<size_t>(node)]; child >= 0;
+           child = nextSibling_[static_cast<size_t>(child)]) {
+        const unsigned char c = byte_[static_cast<size_t>(child)];
         int32_t fail = node == 0 ? 0 : Step(fail_[static_cast<size_t>(node)], c);
         fail_[static_cast<size_t>(child)] = fail;
         output_[static_cast<size_t>(child)] =
@@ -59,22 +68,32 @@ class TNameAutomaton {
  private:
   // A node has at most one child per byte value: few, looked through.
   int32_t Child(int32_t node, unsigned char c) const {
-    for (const auto& [byte, child] : childList_[static_cast<size_t>(node)]) {
-      if (byte == c) {
+    for (int32_t child = firstChild_[static_cast<size_t>(node)]; child >= 0;
+         child = nextSibling_[static_cast<size_t>(child)]) {
+      if (byte_[static_cast<size_t>(child)] == c) {
         return child;
       }
     }
     return -1;
   }
-  int32_t AddNode() {
+  // A node reached by byte c from its parent.
+  int32_t AddNode(unsigned char c) {
     pattern_.push_back(-1);
     fail_.push_back(0);
     output_.push_back(-1);
-    childList_.emplace_back();
+    byte_.push_back(c);
+    firstChild_.push_back(-1);
+    lastChild_.push_back(-1);
+    nextSibling_.push_back(-1);
     return static_cast<int32_t>(pattern_.size() - 1);
   }
 
-  std::vector<std::vector<std::pair<unsigned char, int32_t>>> childList_;
+  // The children of a node, linked in the order they were added; nodes are
+  // kept in flat tables rather than a list of children each.
+  std::vector<unsigned char> byte_;
+  std::vector<int32_t> firstChild_;
+  std::vector<int32_t> lastChild_;
+  std::vector<int32_t> nextSibling_;
   std::vector<int32_t> pattern_;
   std::vector<int32_t> fail_;
   std::vector<int32_t> output_;
@@ -84,6 +103,7 @@ class TNameAutomaton {
 
 std::vector<int32_t> FirstNamesHolding(const std::vector<std::string>& names) {
   std::unordered_map<std::string, int32_t> patternOf;
+  patternOf.reserve(names.size());
   std::vector<std::string> patterns;
   for (const std::string& name : names) {
     if (patternOf.emplace(name, static_cast<int32_t>(patterns.size())).second) {

@@ -409,12 +409,30 @@ void TPass5::CheckGeneratedNames() {
   for (const char* name : kFittingNames) {
     fitting.insert(UpperAscii(name));
   }
+  // What a variable's name clashes with, found once per variable: regions
+  // share their variables.
+  enum : uint8_t { kFound = 1, kSelector = 2, kDriver = 4, kFitting = 8 };
+  std::vector<uint8_t> found(ValList.size(), 0);
+  auto clashesOf = [&](const TValData& var) {
+    const bool listed = var.Position < found.size() && ValList[var.Position].get() == &var;
+    if (listed && found[var.Position] != 0) {
+      return found[var.Position];
+    }
+    const std::string name = UpperAscii(var.Name);
+    const uint8_t clashes = kFound | (name == "IUSW1" ? kSelector : 0) |
+                            (driver.count(name) != 0 ? kDriver : 0) |
+                            (fitting.count(name) != 0 ? kFitting : 0);
+    if (listed) {
+      found[var.Position] = clashes;
+    }
+    return clashes;
+  };
   for (const auto& region : RegionList) {
     for (const TRegionVar& entry : region->RegionVars) {
-      std::string name = UpperAscii(entry.Var->Name);
+      const uint8_t clashes = clashesOf(*entry.Var);
       bool passed = entry.Passed;
-      bool clash = name == "IUSW1" || (passed && driver.count(name) != 0) ||
-                   (passed && region->FitMethod != 0 && fitting.count(name) != 0);
+      bool clash = (clashes & kSelector) != 0 || (passed && (clashes & kDriver) != 0) ||
+                   (passed && region->FitMethod != 0 && (clashes & kFitting) != 0);
       if (clash) {
         context_.Reporter.ReportError(
             output_messages::NameTakenByGeneratedCode(entry.Var->Name, region->Name));
