@@ -21,16 +21,18 @@ void ClassifyRecords(TTokenList& list);
 void NumberRecords(TTokenList& list);
 // The same with visit(record) called for each record kept, in order, once
 // it has its number: a later step that goes through every record does it
-// there, while the record is at hand.
+// there, while the record is at hand. The records of a part of a list
+// read in parts are numbered from first, the number of the records kept
+// before the part.
 template <typename TVisit>
-void NumberRecords(TTokenList& list, TVisit visit);
+void NumberRecords(TTokenList& list, TVisit visit, size_t first = 0);
 
 // Numbers the record that stands at index and gives an operator its
 // priority.
 void NumberRecord(TToken& record, size_t index);
 
 template <typename TVisit>
-void NumberRecords(TTokenList& list, TVisit visit) {
+void NumberRecords(TTokenList& list, TVisit visit, size_t first) {
   size_t out = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) {
@@ -39,7 +41,7 @@ void NumberRecords(TTokenList& list, TVisit visit) {
     if (out != i) {
       list[out] = std::move(list[i]);
     }
-    NumberRecord(*list[out], out);
+    NumberRecord(*list[out], first + out);
     visit(*list[out]);
     ++out;
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,6 +63,14 @@ struct TSecondPart {
     List.push_back(std::make_unique<TToken>("", Sentinel, Reader.Position(), Reader.LineCounter()));
     ClassifyRecords(List);
   }
+  // Once the first part has kept its records, first of them: the end
+  // record that stood for them goes, and the part's records get their
+  // numbers after them and their slices of the source.
+  void Finish(const std::string& source, size_t from, size_t first) {
+    List.front().reset();
+    TSourceSlicer slicer(List.Store(), source, Reader.CardColumns(), from);
+    NumberRecords(List, [&slicer](TToken& record) { slicer.Slice(record); }, first);
+  }
 
   TTokenList List;
   TSourceReader Reader;
@@ -106,22 +116,44 @@ TTokenList BuildTokenListInParts(std::string source, TReporter& reporter, TSourc
   // just after a statement's end record where the second begins (a string
   // or a continuation runs on past it), the first is read on to the end
   // and the second part is dropped.
+  // Each part numbers and slices its own records; the second waits for the
+  // number of records the first keeps (npos when it is dropped).
   TSecondPart second;
   const int32_t line = LineAt(text, secondPart);
   std::exception_ptr secondFailure;
+  std::promise<size_t> firstKept;
   bool inParts = false;
   {
-    platform::TJoinedThread beside([&second, &secondFailure, &text, secondPart, line, form] {
+    std::future<size_t> kept = firstKept.get_future();
+    platform::TJoinedThread beside([&second, &secondFailure, &kept, &text, secondPart, line, form] {
       try {
         second.Read(text, secondPart, line, form);
+        const size_t first = kept.get();
+        if (first != std::string::npos) {
+          second.Finish(text, secondPart, first);
+        }
       } catch (...) {
         secondFailure = std::current_exception();
       }
     });
+    // However this block is left, the second part waits for nothing.
+    bool told = false;
+    auto tell = [&firstKept, &told](size_t first) {
+      if (!told) {
+        told = true;
+        firstKept.set_value(first);
+      }
+    };
+    struct TTellOnExit {
+      std::function<void()> Tell;
+      ~TTellOnExit() { Tell(); }
+    } tellOnExit{[&tell] { tell(std::string::npos); }};
     if (beside.Started()) {
       inParts = reader.ReadUpTo(list, reporter, form, secondPart);
       if (inParts) {
         ClassifyRecords(list);
+        NumberAndSlice(list, reader.CardColumns());
+        tell(list.size());
       }
     } else {
       reader.Read(list, reporter, form);
@@ -141,15 +173,12 @@ TTokenList BuildTokenListInParts(std::string source, TReporter& reporter, TSourc
   }
   if (reader.LineCounter() != line) {  // not expected: the part is read again with the right line
     second.Read(text, secondPart, reader.LineCounter(), form);
+    second.Finish(text, secondPart, list.size());
   }
   second.Said.ReplayTo(reporter);
   list.Store().Adopt(second.List.Store());
-  for (size_t k = 1; k < second.List.size(); ++k) {
-    list.push_back(std::move(second.List[k]));
+  for (auto& record : second.List) {
+    list.push_back(std::move(record));
   }
-  std::vector<TByteRange> cardColumns = reader.CardColumns();
-  const std::vector<TByteRange>& secondColumns = second.Reader.CardColumns();
-  cardColumns.insert(cardColumns.end(), secondColumns.begin(), secondColumns.end());
-  NumberAndSlice(list, cardColumns);
   return list;
 }

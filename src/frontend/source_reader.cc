@@ -610,10 +610,15 @@ void TSourceReader::AppendKept(std::string_view text, TokenKind kind, TTokenList
 }
 
 TSourceSlicer::TSourceSlicer(TTokenList& list, const std::vector<TByteRange>& leftOut)
-    : list_(list),
+    : TSourceSlicer(list.Store(), list.Texts().Source(), leftOut, 0) {}
+
+TSourceSlicer::TSourceSlicer(TTextStore& store, const std::string& source,
+                             const std::vector<TByteRange>& leftOut, size_t from)
+    : store_(store),
       leftOut_(leftOut),
-      source_(list.Texts().Source()),
-      nextReturn_(source_.find('\r')) {
+      source_(source),
+      p_(from),
+      nextReturn_(source_.find('\r', from)) {
   FindPlainEnd();
 }
 
@@ -663,7 +668,7 @@ void TSourceSlicer::Slice(TToken& record) {
       exact.push_back(source_[i]);
     }
   }
-  record.SrcText = cut ? list_.Store().KeepCutSlice(slice, exact) : list_.Keep(slice);
+  record.SrcText = cut ? store_.KeepCutSlice(slice, exact) : store_.Keep(slice);
   record.SliceCut = cut;
   p_ = end;
   FindPlainEnd();

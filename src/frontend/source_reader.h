@@ -157,6 +157,10 @@ void SliceSource(TTokenList& list, const std::vector<TByteRange>& leftOut = {});
 class TSourceSlicer {
  public:
   TSourceSlicer(TTokenList& list, const std::vector<TByteRange>& leftOut);
+  // The records of source from offset from on, where the record before
+  // them ends; the slices that are no plain views are kept in store.
+  TSourceSlicer(TTextStore& store, const std::string& source,
+                const std::vector<TByteRange>& leftOut, size_t from);
   void Slice(TToken& record);
 
  private:
@@ -164,7 +168,7 @@ class TSourceSlicer {
   // byte.
   void FindPlainEnd();
 
-  TTokenList& list_;
+  TTextStore& store_;
   const std::vector<TByteRange>& leftOut_;
   const std::string& source_;
   size_t p_ = 0;       // where the next slice begins
