@@ -94,8 +94,9 @@ void TMainF::FormActivate() {
   std::atomic<bool> indexTaken{false};
   auto readIndex = [this, &directives, &analysed, &indexTaken] {
     if (!indexTaken.exchange(true)) {
-      regionIndex_ =
-          std::make_unique<TRegionIndex>(TokenList, ValList, &analysed, &directives.Parsed());
+      regionIndex_ = std::make_unique<TRegionIndex>(TokenList, ValList, &analysed,
+                                                    &directives.Parsed(),
+                                                    [&directives] { return directives.WorkOne(); });
     }
   };
   {

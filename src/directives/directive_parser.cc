@@ -372,31 +372,35 @@ TDirectiveParse::TDirectiveParse(TTokenList& list)
 // The thread that parsed a stretch shares its records, while it holds
 // them in its caches, when the stretches before it are done.
 void TDirectiveParse::Work() {
-  const TParamIndex none;
-  for (;;) {
-    const size_t stretch = nextStretch_.fetch_add(1);
-    if (stretch >= named_.size()) {
-      return;
-    }
-    // The first and the last record are the list's sentinels.
-    const size_t end = std::min((stretch + 1) * kStretch, list_.empty() ? 0 : list_.size() - 1);
-    for (size_t i = std::max<size_t>(stretch * kStretch, 1); i < end; ++i) {
-      TToken* record = list_[i].get();
-      if (record == nullptr || !IsDirectiveLine(*record)) {
-        continue;
-      }
-      record->Script = BuildScript(list_, static_cast<int32_t>(i), none);
-      if (record->Script && record->Script->Params) {
-        named_[stretch].push_back(record->Script.get());
-      }
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_[stretch] = true;
-    for (; shared_ < done_.size() && done_[shared_]; ++shared_) {
-      Share(named_[shared_]);
-    }
-    parsed_.Reach(shared_ == done_.size() ? platform::TProgress::kAll : shared_ * kStretch);
+  while (WorkOne()) {
   }
+}
+
+bool TDirectiveParse::WorkOne() {
+  const TParamIndex none;
+  const size_t stretch = nextStretch_.fetch_add(1);
+  if (stretch >= named_.size()) {
+    return false;
+  }
+  // The first and the last record are the list's sentinels.
+  const size_t end = std::min((stretch + 1) * kStretch, list_.empty() ? 0 : list_.size() - 1);
+  for (size_t i = std::max<size_t>(stretch * kStretch, 1); i < end; ++i) {
+    TToken* record = list_[i].get();
+    if (record == nullptr || !IsDirectiveLine(*record)) {
+      continue;
+    }
+    record->Script = BuildScript(list_, static_cast<int32_t>(i), none);
+    if (record->Script && record->Script->Params) {
+      named_[stretch].push_back(record->Script.get());
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_[stretch] = true;
+  for (; shared_ < done_.size() && done_[shared_]; ++shared_) {
+    Share(named_[shared_]);
+  }
+  parsed_.Reach(shared_ == done_.size() ? platform::TProgress::kAll : shared_ * kStretch);
+  return true;
 }
 
 // A directive takes the records of the names that directives before it

@@ -74,6 +74,8 @@ class TDirectiveParse {
   TDirectiveParse& operator=(const TDirectiveParse&) = delete;
 
   void Work();
+  // Parses the next stretch no thread has taken; false when none is left.
+  bool WorkOne();
 
   // How far the directive records are in place, from the list's start.
   const platform::TProgress& Parsed() const { return parsed_; }

@@ -60,11 +60,15 @@ std::thread StartSignalFreeThread(std::function<void()> work) {
 
 // The other thread is mostly only a little behind: it is given the core a
 // few times before this one sleeps in short steps.
-size_t TProgress::AwaitBeyond(size_t have) const {
+size_t TProgress::AwaitBeyond(size_t have, const std::function<bool()>& help) const {
   for (int round = 0;; ++round) {
     const size_t count = Reached();
     if (count > have) {
       return count;
+    }
+    if (help && help()) {
+      round = 0;
+      continue;
     }
     if (round < 64) {
       std::this_thread::yield();

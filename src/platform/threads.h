@@ -97,8 +97,10 @@ class TProgress {
   // Reaches everything: the pass is done, or has given up.
   void Complete() { Reach(kAll); }
   size_t Reached() const { return count_.load(std::memory_order_acquire); }
-  // The count, once it is beyond have; waits for it meanwhile.
-  size_t AwaitBeyond(size_t have) const;
+  // The count, once it is beyond have; waits for it meanwhile, doing what
+  // help does while it finds work that brings the count on (help returns
+  // false when it found none).
+  size_t AwaitBeyond(size_t have, const std::function<bool()>& help = {}) const;
 
  private:
   std::atomic<size_t> count_{0};

@@ -98,18 +98,19 @@ TWhereStatement ClassifyWhere(const TTokenList& list, int32_t a, int32_t b) {
 // exactly those opened at or after its start, the innermost ones.
 TRegionIndex::TRegionIndex(const TTokenList& list, const TValList& vars,
                            const platform::TProgress* analysed,
-                           const platform::TProgress* parsed)
+                           const platform::TProgress* parsed,
+                           const std::function<bool()>& parse)
     : list_(list), vars_(vars) {
   // The records before ready are read to the end (Pass 2 and Pass 3 are
   // through them).
   size_t ready = analysed == nullptr && parsed == nullptr ? platform::TProgress::kAll : 0;
-  auto awaitRecord = [analysed, parsed, &ready](size_t i) {
+  auto awaitRecord = [analysed, parsed, &parse, &ready](size_t i) {
     ready = platform::TProgress::kAll;
     if (analysed != nullptr) {
       ready = std::min(ready, analysed->AwaitBeyond(i));
     }
     if (parsed != nullptr) {
-      ready = std::min(ready, parsed->AwaitBeyond(i));
+      ready = std::min(ready, parsed->AwaitBeyond(i, parse));
     }
   };
   // Every record linked to a variable counted a read or a write of it;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -39,9 +40,12 @@ class TRegionIndex {
   // Pass 3 are still at work on other threads, record by record as far as
   // both have come (analysed and parsed); the variable list and the ends
   // of the DO loops are read once Pass 2 is done.
+  // While it waits for Pass 3, parse does a share of Pass 3's work (false
+  // when none is left to take).
   TRegionIndex(const TTokenList& list, const TValList& vars,
                const platform::TProgress* analysed = nullptr,
-               const platform::TProgress* parsed = nullptr);
+               const platform::TProgress* parsed = nullptr,
+               const std::function<bool()>& parse = {});
 
   // The records from 1 to the next-to-last that a walk of the scoping units
   // and the directives must see, ascending: those with a directive, the

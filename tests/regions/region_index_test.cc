@@ -62,16 +62,27 @@ TEST(RegionIndex, ReadBesideThePassesAnswersAsReadAfterThem) {
     ParseDirectives(after);
     const TRegionIndex whole(after, afterVars);
 
-    TTokenList beside = BuildTokenList(source, reporter, TSourceForm::Fixed);
-    TValList besideVars;
-    platform::TProgress analysed;
-    TDirectiveParse directives(beside);
-    std::thread pass2([&] { AnalyseDeclarations(beside, besideVars, reporter, &analysed); });
-    std::thread pass3([&directives] { directives.Work(); });
-    const TRegionIndex read(beside, besideVars, &analysed, &directives.Parsed());
-    pass2.join();
-    pass3.join();
-    EXPECT_EQ(Answers(read, beside), Answers(whole, after));
+    // Pass 3 on a thread of its own, the index helping it while it waits;
+    // then Pass 3 done only by the index, while it waits.
+    for (const bool pass3Thread : {true, false}) {
+      SCOPED_TRACE(pass3Thread ? "Pass 3 beside" : "Pass 3 by the index");
+      TTokenList beside = BuildTokenList(source, reporter, TSourceForm::Fixed);
+      TValList besideVars;
+      platform::TProgress analysed;
+      TDirectiveParse directives(beside);
+      std::thread pass2([&] { AnalyseDeclarations(beside, besideVars, reporter, &analysed); });
+      std::thread pass3([&directives, pass3Thread] {
+        if (pass3Thread) {
+          directives.Work();
+        }
+      });
+      const TRegionIndex read(beside, besideVars, &analysed, &directives.Parsed(),
+                              [&directives] { return directives.WorkOne(); });
+      pass2.join();
+      pass3.join();
+      EXPECT_EQ(Answers(read, beside), Answers(whole, after));
+      EXPECT_FALSE(directives.WorkOne());  // every stretch was taken
+    }
   }
 }
 
