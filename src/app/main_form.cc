@@ -64,6 +64,8 @@ void TMainF::ReadCommandLine(const std::vector<std::string>& args) {
 }
 
 void TMainF::FormActivate() {
+  // The thread beside this one gets ready while the run begins.
+  platform::StartWorker();
   ErrorFlag = false;
   Memo1.ProcessMessages();
   LogLine(app_messages::Start());

@@ -306,7 +306,7 @@ class TPass5::TMadeAhead {
   bool sourceDone_ = false;
   bool stopping_ = false;
   std::exception_ptr sourceFailure_;
-  std::thread second_;
+  platform::TThread second_;
 };
 
 void TPass5::Start() {

@@ -59,7 +59,7 @@ class TBacker {
 
   static TBacker* Start() {
     auto* backer = new TBacker();
-    std::thread thread = StartSignalFreeThread([backer] { backer->Run(); });
+    std::thread thread = StartOwnSignalFreeThread([backer] { backer->Run(); });
     if (!thread.joinable()) {
       delete backer;
       return nullptr;

@@ -37,10 +37,9 @@ void PrepareHeap() {
 #endif
 }
 
-}  // namespace
-
-std::thread StartSignalFreeThread(std::function<void()> work) {
-  // A new thread starts with the signal mask of the thread that makes it.
+// A thread of its own that takes no signals: a new thread starts with the
+// signal mask of the thread that makes it.
+std::thread StartThread(std::function<void()> work) {
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -56,6 +55,147 @@ std::thread StartSignalFreeThread(std::function<void()> work) {
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;
+}
+
+// How long a thread that waits for the other keeps its core busy before
+// it sleeps: a core that sleeps can take milliseconds to wake on a
+// virtual machine, and the run's steps follow each other closely.
+constexpr auto kWorkerSpin = std::chrono::milliseconds(30);
+constexpr auto kJoinSpin = std::chrono::milliseconds(2);
+
+// Whether flag is set, looked at until it is or the time is over.
+bool SpinUntil(const std::atomic<bool>& flag, std::chrono::steady_clock::duration time) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  for (int round = 0;; ++round) {
+    if (flag.load(std::memory_order_acquire)) {
+      return true;
+    }
+    if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
+}  // namespace
+
+struct TThread::TJob {
+  std::function<void()> Work;
+  std::atomic<bool> Done{false};
+  std::mutex Mutex;
+  std::condition_variable Finished;
+};
+
+namespace {
+
+// The worker: one thread that takes one piece of work at a time.
+class TWorker {
+ public:
+  // Started on first use; null when no thread could be started.
+  static TWorker* Get() {
+    static TWorker* const worker = Start();  // runs until the process ends
+    return worker;
+  }
+
+  // The work as a job of the worker, or null while it is busy.
+  std::shared_ptr<TThread::TJob> TryTake(std::function<void()> work) {
+    if (busy_.exchange(true, std::memory_order_acq_rel)) {
+      return nullptr;
+    }
+    auto job = std::make_shared<TThread::TJob>();
+    job->Work = std::move(work);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = job;
+      posted_.store(true, std::memory_order_release);
+    }
+    wake_.notify_one();
+    return job;
+  }
+
+ private:
+  static TWorker* Start() {
+    auto* worker = new TWorker();
+    std::thread thread = StartThread([worker] { worker->Run(); });
+    if (!thread.joinable()) {
+      delete worker;
+      return nullptr;
+    }
+    thread.detach();
+    return worker;
+  }
+
+  void Run() {
+    for (;;) {
+      if (!SpinUntil(posted_, kWorkerSpin)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return posted_.load(std::memory_order_acquire); });
+      }
+      std::shared_ptr<TThread::TJob> job;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job = std::move(job_);
+        posted_.store(false, std::memory_order_relaxed);
+      }
+      job->Work();  // work given to a thread catches what it throws
+      job->Work = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(job->Mutex);
+        job->Done.store(true, std::memory_order_release);
+      }
+      job->Finished.notify_all();
+      busy_.store(false, std::memory_order_release);
+    }
+  }
+
+  std::atomic<bool> busy_{false};  // a job is given and not finished
+  std::atomic<bool> posted_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::shared_ptr<TThread::TJob> job_;
+};
+
+}  // namespace
+
+TThread& TThread::operator=(TThread&& other) noexcept {
+  if (this != &other) {
+    join();
+    job_ = std::move(other.job_);
+    thread_ = std::move(other.thread_);
+  }
+  return *this;
+}
+
+void TThread::join() {
+  if (job_ != nullptr) {
+    if (!SpinUntil(job_->Done, kJoinSpin)) {
+      std::unique_lock<std::mutex> lock(job_->Mutex);
+      job_->Finished.wait(lock, [this] { return job_->Done.load(std::memory_order_acquire); });
+    }
+    job_.reset();
+  }
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+TThread StartSignalFreeThread(std::function<void()> work) {
+  TThread thread;
+  if (TWorker* worker = TWorker::Get()) {
+    thread.job_ = worker->TryTake(work);
+  }
+  if (thread.job_ == nullptr) {
+    thread.thread_ = StartThread(std::move(work));
+  }
+  return thread;
+}
+
+void StartWorker() { TWorker::Get(); }
+
+std::thread StartOwnSignalFreeThread(std::function<void()> work) {
+  return StartThread(std::move(work));
 }
 
 // The other thread is mostly only a little behind: it is given the core a

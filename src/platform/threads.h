@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,10 +16,39 @@
 
 namespace platform {
 
-// Starts work on a thread that takes no signals, so that close requests and
-// the file size limit still reach the run's own thread. The thread returned
-// is not joinable when none could be started.
-std::thread StartSignalFreeThread(std::function<void()> work);
+// Work beside the run's own thread, on a thread that takes no signals, so
+// that close requests and the file size limit still reach the run's own
+// thread; joined as a std::thread is (and when it goes out of scope). The
+// work mostly goes to the run's worker, a thread kept for one piece of work
+// after another: a new thread of a virtual machine can take milliseconds
+// to start. Not joinable when no thread could take the work.
+class TThread {
+ public:
+  TThread() = default;
+  ~TThread() { join(); }
+  TThread(TThread&& other) noexcept { *this = std::move(other); }
+  TThread& operator=(TThread&& other) noexcept;
+  TThread(const TThread&) = delete;
+  TThread& operator=(const TThread&) = delete;
+
+  bool joinable() const { return job_ != nullptr || thread_.joinable(); }
+  void join();
+
+  struct TJob;
+
+ private:
+  friend TThread StartSignalFreeThread(std::function<void()> work);
+  std::shared_ptr<TJob> job_;  // work on the worker
+  std::thread thread_;         // or a thread of its own
+};
+
+TThread StartSignalFreeThread(std::function<void()> work);
+
+// Starts the worker now, so that it is ready when the first work comes.
+void StartWorker();
+
+// A thread of its own for work that never ends (it is detached).
+std::thread StartOwnSignalFreeThread(std::function<void()> work);
 
 // A thread of the run that is waited for when it goes out of scope.
 class TJoinedThread {
@@ -35,7 +65,7 @@ class TJoinedThread {
   bool Started() const { return thread_.joinable(); }
 
  private:
-  std::thread thread_;
+  TThread thread_;
 };
 
 // Jobs 0 to count-1, each made once, ahead of its turn: a second thread

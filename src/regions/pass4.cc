@@ -237,7 +237,7 @@ class TRegionsAhead {
   std::vector<TBuilt> built_;
   TMaskBoard boards_[2];
   platform::TJobsAhead jobs_;
-  std::thread second_;
+  platform::TThread second_;
 };
 
 }  // namespace

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,38 @@ TEST(JobsAhead, AFailedJobFailsItsTurn) {
   EXPECT_THROW(jobs.AwaitTurn(1), std::runtime_error);
   // The work ended at the failure: the job after it is made at its turn.
   EXPECT_FALSE(jobs.AwaitTurn(2));
+}
+
+// Work given one after another, and two at once (one then runs on a thread
+// of its own): each runs once, with every signal blocked, and is finished
+// when joined.
+TEST(SignalFreeThread, RunsTheWorkOnceAndIsFinishedWhenJoined) {
+  std::atomic<int> runs{0};
+  std::atomic<int> signalsTaken{0};
+  auto work = [&runs, &signalsTaken] {
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) ||
+        !sigismember(&mask, SIGXFSZ)) {
+      ++signalsTaken;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++runs;
+  };
+  for (int round = 0; round < 20; ++round) {
+    platform::TThread one = platform::StartSignalFreeThread(work);
+    ASSERT_TRUE(one.joinable());
+    one.join();
+    EXPECT_FALSE(one.joinable());
+    EXPECT_EQ(runs.load(), 3 * round + 1);
+    {
+      platform::TJoinedThread a(work);
+      platform::TJoinedThread b(work);
+      EXPECT_TRUE(a.Started() && b.Started());
+    }
+    EXPECT_EQ(runs.load(), 3 * round + 3);
+  }
+  EXPECT_EQ(signalsTaken.load(), 0);
 }
 
 }  // namespace
