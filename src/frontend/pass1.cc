@@ -61,6 +61,7 @@ struct TSecondPart {
     List.push_back(std::make_unique<TToken>("\n", EndOfStatement, static_cast<int32_t>(from), line));
     Reader.ReadFrom(source, from, line, List, Said, form);
     List.push_back(std::make_unique<TToken>("", Sentinel, Reader.Position(), Reader.LineCounter()));
+    TToken::GiveBackSpareSlots(false);
     ClassifyRecords(List);
   }
   // Once the first part has kept its records, first of them: the end
@@ -83,16 +84,8 @@ void NumberAndSlice(TTokenList& list, const std::vector<TByteRange>& leftOut) {
   NumberRecords(list, [&slicer](TToken& record) { slicer.Slice(record); });
 }
 
-}  // namespace
-
-TTokenList BuildTokenList(std::string source, TReporter& reporter, TSourceForm form) {
-  const size_t secondPart =
-      source.size() >= kReadInPartsFrom ? SecondPartStart(source, form) : std::string::npos;
-  return BuildTokenListInParts(std::move(source), reporter, form, secondPart);
-}
-
-TTokenList BuildTokenListInParts(std::string source, TReporter& reporter, TSourceForm form,
-                                 size_t secondPart, bool* readInParts) {
+TTokenList ReadRecords(std::string source, TReporter& reporter, TSourceForm form,
+                       size_t secondPart, bool* readInParts) {
   if (readInParts != nullptr) {
     *readInParts = false;
   }
@@ -180,5 +173,21 @@ TTokenList BuildTokenListInParts(std::string source, TReporter& reporter, TSourc
   for (auto& record : second.List) {
     list.push_back(std::move(record));
   }
+  return list;
+}
+
+}  // namespace
+
+TTokenList BuildTokenList(std::string source, TReporter& reporter, TSourceForm form) {
+  const size_t secondPart =
+      source.size() >= kReadInPartsFrom ? SecondPartStart(source, form) : std::string::npos;
+  return BuildTokenListInParts(std::move(source), reporter, form, secondPart);
+}
+
+TTokenList BuildTokenListInParts(std::string source, TReporter& reporter, TSourceForm form,
+                                 size_t secondPart, bool* readInParts) {
+  TTokenList list = ReadRecords(std::move(source), reporter, form, secondPart, readInParts);
+  // The records are all made: the memory made ready for more goes back.
+  TToken::GiveBackSpareSlots(true);
   return list;
 }

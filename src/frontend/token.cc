@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "frontend/keywords.h"
@@ -126,13 +127,14 @@ namespace {
 // slots to about a megabyte; a freed slot is taken again first. A new block
 // is backed with memory in one step: a large source fills tens of megabytes
 // with records, and page by page that costs twice the time. The blocks stay
-// until the process ends. Each thread has a pool of its own; a record may
-// be freed on any thread, into that thread's pool.
+// until the process ends. Threads that make records at once share the pool,
+// each filling a block of its own.
 class TRecordPool {
  public:
   // A freed slot, or else a new block whose slots [first, end) the caller
   // hands out (first is taken here).
   void* Take(unsigned char*& first, unsigned char*& end) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (free_ != nullptr) {
       TFree* slot = free_;
       free_ = slot->Next;
@@ -144,7 +146,13 @@ class TRecordPool {
     end = bytes + blockSlots_ * sizeof(TSlot);
     return bytes;
   }
+  // The block made ready for the next records goes back to the heap.
+  void DropNext() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    next_.reset();
+  }
   void Give(void* record) {
+    std::lock_guard<std::mutex> lock(mutex_);
     TFree* slot = static_cast<TFree*>(record);
     slot->Next = free_;
     free_ = slot;
@@ -176,6 +184,7 @@ class TRecordPool {
     }
   }
 
+  std::mutex mutex_;  // over the rest
   std::vector<std::unique_ptr<TSlot[]>> blocks_;
   std::unique_ptr<TSlot[]> next_;
   size_t blockSlots_ = 0;
@@ -183,7 +192,7 @@ class TRecordPool {
 };
 
 TRecordPool& Pool() {
-  static thread_local TRecordPool* pool = new TRecordPool();  // outlives every record
+  static TRecordPool* const pool = new TRecordPool();  // outlives every record
   return *pool;
 }
 
@@ -194,6 +203,19 @@ void* TToken::NewRecord(size_t size) {
     return ::operator new(size);
   }
   return Pool().Take(nextSlot_, slotsEnd_);
+}
+
+void TToken::GiveBackSpareSlots(bool allDone) {
+  if (!VEXNOR_RECORD_POOL) {
+    return;
+  }
+  if (nextSlot_ != nullptr && slotsEnd_ > nextSlot_) {
+    platform::GiveBackMemory(nextSlot_, static_cast<size_t>(slotsEnd_ - nextSlot_));
+  }
+  nextSlot_ = slotsEnd_ = nullptr;
+  if (allDone) {
+    Pool().DropNext();
+  }
 }
 
 void TToken::operator delete(void* record, size_t size) {

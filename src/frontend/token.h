@@ -177,6 +177,10 @@ class TToken {
     return NewRecord(size);
   }
   static void operator delete(void* record, size_t size);
+  // Once this thread has made its records: the slots left in the block it
+  // fills are given back; when no thread makes more (allDone), the block
+  // made ready for the next records too.
+  static void GiveBackSpareSlots(bool allDone);
 
  private:
   // A freed slot, a new block, or a record of its own.

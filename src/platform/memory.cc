@@ -34,6 +34,20 @@ void BackWithMemory(void* bytes, size_t size) {
 #endif
 }
 
+void GiveBackMemory(void* bytes, size_t size) {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (bytes == nullptr || page <= 0) {
+    return;
+  }
+  const uintptr_t pageSize = static_cast<uintptr_t>(page);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(bytes);
+  const uintptr_t first = (start + pageSize - 1) / pageSize * pageSize;
+  const uintptr_t end = (start + size) / pageSize * pageSize;
+  if (end > first) {
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  }
+}
+
 namespace {
 
 // The thread that backs blocks with memory beside the run.

@@ -10,6 +10,11 @@ namespace platform {
 // first written. A hint: where the system cannot, nothing happens.
 void BackWithMemory(void* bytes, size_t size);
 
+// Gives the whole pages inside [bytes, bytes + size) back to the system:
+// they read as zeros when touched again. For memory that stays allocated
+// but will not be used.
+void GiveBackMemory(void* bytes, size_t size);
+
 // The same done by a thread beside the run, in the order asked, while the
 // run goes on; the bytes must stay allocated until the process ends. Where
 // no such thread can be started, the bytes come a fault at a time.
