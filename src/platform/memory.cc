@@ -14,8 +14,10 @@
 
 namespace platform {
 
-void BackWithMemory(void* bytes, size_t size) {
-#if defined(MADV_POPULATE_WRITE)
+namespace {
+
+// Advises the system on the whole pages inside [bytes, bytes + size).
+void AdviseWholePages(void* bytes, size_t size, int advice) {
   const long page = sysconf(_SC_PAGESIZE);
   if (bytes == nullptr || page <= 0) {
     return;
@@ -25,28 +27,23 @@ void BackWithMemory(void* bytes, size_t size) {
   const uintptr_t first = (start + pageSize - 1) / pageSize * pageSize;
   const uintptr_t end = (start + size) / pageSize * pageSize;
   if (end > first) {
-    // Fails on kernels before 5.14; the pages then come one fault at a time.
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    madvise(reinterpret_cast<void*>(first), end - first, advice);
   }
+}
+
+}  // namespace
+
+void BackWithMemory(void* bytes, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  // Fails on kernels before 5.14; the pages then come one fault at a time.
+  AdviseWholePages(bytes, size, MADV_POPULATE_WRITE);
 #else
   (void)bytes;
   (void)size;
 #endif
 }
 
-void GiveBackMemory(void* bytes, size_t size) {
-  const long page = sysconf(_SC_PAGESIZE);
-  if (bytes == nullptr || page <= 0) {
-    return;
-  }
-  const uintptr_t pageSize = static_cast<uintptr_t>(page);
-  const uintptr_t start = reinterpret_cast<uintptr_t>(bytes);
-  const uintptr_t first = (start + pageSize - 1) / pageSize * pageSize;
-  const uintptr_t end = (start + size) / pageSize * pageSize;
-  if (end > first) {
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
-  }
-}
+void GiveBackMemory(void* bytes, size_t size) { AdviseWholePages(bytes, size, MADV_DONTNEED); }
 
 namespace {
 
