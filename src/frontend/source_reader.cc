@@ -189,8 +189,6 @@ bool TSourceReader::ReadUpTo(TTokenList& list, TReporter& reporter, TSourceForm 
   return ReadOn(list, stop);
 }
 
-void TSourceReader::ReadRest(TTokenList& list) { ReadOn(list, std::string::npos); }
-
 void TSourceReader::ReadFrom(const std::string& source, size_t from, int32_t line,
                              TTokenList& list, TReporter& reporter, TSourceForm form) {
   Begin(source, reporter, form, std::min(from, source.size()), line);

@@ -41,11 +41,9 @@ class TSourceReader {
   // first, gives the records of one Read. ReadUpTo reads the list's source
   // up to the line that begins at stop and returns true when it stands
   // there just after a statement's end record, as a Read stands before
-  // that line; then ReadRest reads on as Read would, or ReadFrom reads the
-  // rest, into a list of its own. Otherwise it reads on to the end, as
-  // Read does, and returns false.
+  // that line; ReadFrom then reads the rest into a list of its own.
+  // Otherwise it reads on to the end, as Read does, and returns false.
   bool ReadUpTo(TTokenList& list, TReporter& reporter, TSourceForm form, size_t stop);
-  void ReadRest(TTokenList& list);
   // The rest of source from the line that begins at from, whose line
   // number is line, as ReadUpTo's reader goes on from there when that line
   // begins a statement (BeginsStatement). list holds one end record, which
