@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "frontend/pass1.h"
@@ -118,6 +119,31 @@ TEST(Pass1InParts, GivesTheRecordsOfOneReadingWhereLinesRunOn) {
       "end subroutine\n";
   const int freeParts = ExpectSameAtEveryLine(free, TSourceForm::Free);
   EXPECT_GT(freeParts, 3);
+}
+
+// Random lines of the bytes that drive the reader's rules, in both forms:
+// wherever the second part begins, the records and messages are those of
+// one reading (mostly because the first part is read on past the line).
+TEST(Pass1InParts, GivesTheRecordsOfOneReadingForRandomLines) {
+  std::mt19937 random(20261213);
+  const std::string alphabet = "     \n\n\r!&'\"Cc*0123456789abDdeE.,;:()=+-/<>%$?_\t";
+  int inParts = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string source;
+    const size_t lines = 2 + random() % 12;
+    for (size_t line = 0; line < lines; ++line) {
+      // Some lines begin a statement, so that the second part is used.
+      source += round % 3 == 0 ? "      x" : "";
+      const size_t length = random() % 30;
+      for (size_t i = 0; i < length; ++i) {
+        source.push_back(alphabet[random() % alphabet.size()]);
+      }
+      source.push_back('\n');
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    inParts += ExpectSameAtEveryLine(source, round % 2 == 0 ? TSourceForm::Fixed : TSourceForm::Free);
+  }
+  EXPECT_GT(inParts, 100);
 }
 
 }  // namespace
