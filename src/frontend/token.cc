@@ -146,10 +146,16 @@ class TRecordPool {
     end = bytes + blockSlots_ * sizeof(TSlot);
     return bytes;
   }
-  // The block made ready for the next records goes back to the heap.
-  void DropNext() {
+  // The block made ready for the next records will not be used: its
+  // memory goes back once its backing is done, and the block itself stays
+  // allocated, as the backing asks.
+  void RetireNext() {
     std::lock_guard<std::mutex> lock(mutex_);
-    next_.reset();
+    if (next_ == nullptr) {
+      return;
+    }
+    platform::GiveBackMemoryBeside(next_.get(), kLastBlockSlots * sizeof(TSlot));
+    retired_.push_back(std::move(next_));
   }
   void Give(void* record) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -187,6 +193,7 @@ class TRecordPool {
   std::mutex mutex_;  // over the rest
   std::vector<std::unique_ptr<TSlot[]>> blocks_;
   std::unique_ptr<TSlot[]> next_;
+  std::vector<std::unique_ptr<TSlot[]>> retired_;  // given back, never used
   size_t blockSlots_ = 0;
   TFree* free_ = nullptr;
 };
@@ -214,7 +221,7 @@ void TToken::GiveBackSpareSlots(bool allDone) {
   }
   nextSlot_ = slotsEnd_ = nullptr;
   if (allDone) {
-    Pool().DropNext();
+    Pool().RetireNext();
   }
 }
 

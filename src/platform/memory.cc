@@ -56,9 +56,9 @@ class TBacker {
     return backer;
   }
 
-  void Ask(void* bytes, size_t size) {
+  void Ask(void* bytes, size_t size, bool giveBack) {
     std::lock_guard<std::mutex> lock(mutex_);
-    asked_.push_back({bytes, size});
+    asked_.push_back({bytes, size, giveBack});
     changed_.notify_one();
   }
 
@@ -66,6 +66,7 @@ class TBacker {
   struct TAsked {
     void* Bytes;
     size_t Size;
+    bool GiveBack;
   };
 
   static TBacker* Start() {
@@ -86,7 +87,11 @@ class TBacker {
       const TAsked asked = asked_.front();
       asked_.pop_front();
       lock.unlock();
-      BackWithMemory(asked.Bytes, asked.Size);
+      if (asked.GiveBack) {
+        GiveBackMemory(asked.Bytes, asked.Size);
+      } else {
+        BackWithMemory(asked.Bytes, asked.Size);
+      }
       lock.lock();
     }
   }
@@ -100,7 +105,15 @@ class TBacker {
 
 void BackWithMemoryBeside(void* bytes, size_t size) {
   if (TBacker* backer = TBacker::Get()) {
-    backer->Ask(bytes, size);
+    backer->Ask(bytes, size, false);
+  }
+}
+
+void GiveBackMemoryBeside(void* bytes, size_t size) {
+  if (TBacker* backer = TBacker::Get()) {
+    backer->Ask(bytes, size, true);
+  } else {
+    GiveBackMemory(bytes, size);
   }
 }
 

@@ -19,5 +19,9 @@ void GiveBackMemory(void* bytes, size_t size);
 // run goes on; the bytes must stay allocated until the process ends. Where
 // no such thread can be started, the bytes come a fault at a time.
 void BackWithMemoryBeside(void* bytes, size_t size);
+// GiveBackMemory done by that thread, in order after what was asked of it
+// before (at once where there is no such thread): for bytes backed beside
+// the run that will not be used. They stay allocated.
+void GiveBackMemoryBeside(void* bytes, size_t size);
 
 }  // namespace platform
