@@ -6,7 +6,6 @@
 #include <exception>
 #include <functional>
 #include <limits>
-#include <thread>
 #include <utility>
 
 #include "app/app_messages.h"
@@ -96,25 +95,26 @@ void TMainF::FormActivate() {
   std::atomic<bool> indexTaken{false};
   auto readIndex = [this, &directives, &analysed, &indexTaken] {
     if (!indexTaken.exchange(true)) {
-      regionIndex_ = std::make_unique<TRegionIndex>(TokenList, ValList, &analysed,
-                                                    &directives.Parsed(),
-                                                    [&directives] { return directives.WorkOne(); });
+      regionIndex_ =
+          std::make_unique<TRegionIndex>(TokenList, ValList, &analysed, &directives.Parsed(),
+                                         [&directives] { return directives.WorkOne(); });
     }
   };
   {
-    platform::TJoinedThread second([&directives, &besideFailure, &readIndex] {
-      try {
-        directives.Work();
-        readIndex();
-      } catch (...) {
-        besideFailure = std::current_exception();
-        directives.GiveUp();
-      }
-    });
+    platform::TThread second =
+        platform::StartSignalFreeThread([&directives, &besideFailure, &readIndex] {
+          try {
+            directives.Work();
+            readIndex();
+          } catch (...) {
+            besideFailure = std::current_exception();
+            directives.GiveUp();
+          }
+        });
     // However this thread leaves the block, the other one waits for no
     // more of Pass 2, nor of Pass 3, before it is joined.
     platform::TCompleteOnExit pass2Left(analysed);
-    beside = second.Started();
+    beside = second.joinable();
     try {
       // After Pass 2 the variable table and the records' scope and access
       // marks.

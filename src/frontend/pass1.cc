@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <future>
 #include <memory>
 #include <utility>
@@ -44,9 +43,8 @@ size_t SecondPartStart(const std::string& source, TSourceForm form) {
 
 // The line number of the line that begins at offset.
 int32_t LineAt(const std::string& source, size_t offset) {
-  return 1 + static_cast<int32_t>(std::count(source.begin(),
-                                             source.begin() + static_cast<std::ptrdiff_t>(offset),
-                                             '\n'));
+  return 1 + static_cast<int32_t>(std::count(
+                 source.begin(), source.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // The part of the source from a line that begins a statement to its end,
@@ -58,7 +56,8 @@ struct TSecondPart {
     List = TTokenList();
     Said = TReporterRecord();
     List.reserve(RecordsFor(source.size() - from));
-    List.push_back(std::make_unique<TToken>("\n", EndOfStatement, static_cast<int32_t>(from), line));
+    List.push_back(
+        std::make_unique<TToken>("\n", EndOfStatement, static_cast<int32_t>(from), line));
     Reader.ReadFrom(source, from, line, List, Said, form);
     List.push_back(std::make_unique<TToken>("", Sentinel, Reader.Position(), Reader.LineCounter()));
     TToken::GiveBackSpareSlots(false);
@@ -70,7 +69,8 @@ struct TSecondPart {
   void Finish(const std::string& source, size_t from, size_t first) {
     List.front().reset();
     TSourceSlicer slicer(List.Store(), source, Reader.CardColumns(), from);
-    NumberRecords(List, [&slicer](TToken& record) { slicer.Slice(record); }, first);
+    NumberRecords(
+        List, [&slicer](TToken& record) { slicer.Slice(record); }, first);
   }
 
   TTokenList List;
@@ -84,8 +84,8 @@ void NumberAndSlice(TTokenList& list, const std::vector<TByteRange>& leftOut) {
   NumberRecords(list, [&slicer](TToken& record) { slicer.Slice(record); });
 }
 
-TTokenList ReadRecords(std::string source, TReporter& reporter, TSourceForm form,
-                       size_t secondPart, bool* readInParts) {
+TTokenList ReadRecords(std::string source, TReporter& reporter, TSourceForm form, size_t secondPart,
+                       bool* readInParts) {
   if (readInParts != nullptr) {
     *readInParts = false;
   }
@@ -118,35 +118,36 @@ TTokenList ReadRecords(std::string source, TReporter& reporter, TSourceForm form
   bool inParts = false;
   {
     std::future<size_t> kept = firstKept.get_future();
-    platform::TJoinedThread beside([&second, &secondFailure, &kept, &text, secondPart, line, form] {
-      try {
-        second.Read(text, secondPart, line, form);
-        const size_t first = kept.get();
-        if (first != std::string::npos) {
-          second.Finish(text, secondPart, first);
-        }
-      } catch (...) {
-        secondFailure = std::current_exception();
-      }
-    });
+    platform::TThread beside = platform::StartSignalFreeThread(
+        [&second, &secondFailure, &kept, &text, secondPart, line, form] {
+          try {
+            second.Read(text, secondPart, line, form);
+            const size_t first = kept.get();
+            if (first != std::string::npos) {
+              second.Finish(text, secondPart, first);
+            }
+          } catch (...) {
+            secondFailure = std::current_exception();
+          }
+        });
     // However this block is left, the second part waits for nothing.
-    bool told = false;
-    auto tell = [&firstKept, &told](size_t first) {
-      if (!told) {
-        told = true;
-        firstKept.set_value(first);
+    struct TTellFirstKept {
+      std::promise<size_t>& Kept;
+      bool Told = false;
+      void Tell(size_t first) {
+        if (!Told) {
+          Told = true;
+          Kept.set_value(first);
+        }
       }
-    };
-    struct TTellOnExit {
-      std::function<void()> Tell;
-      ~TTellOnExit() { Tell(); }
-    } tellOnExit{[&tell] { tell(std::string::npos); }};
-    if (beside.Started()) {
+      ~TTellFirstKept() { Tell(std::string::npos); }
+    } tell{firstKept};
+    if (beside.joinable()) {
       inParts = reader.ReadUpTo(list, reporter, form, secondPart);
       if (inParts) {
         ClassifyRecords(list);
         NumberAndSlice(list, reader.CardColumns());
-        tell(list.size());
+        tell.Tell(list.size());
       }
     } else {
       reader.Read(list, reporter, form);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/threads.h"
 
@@ -71,12 +70,10 @@ class TBacker {
 
   static TBacker* Start() {
     auto* backer = new TBacker();
-    std::thread thread = StartOwnSignalFreeThread([backer] { backer->Run(); });
-    if (!thread.joinable()) {
+    if (!StartEndlessThread([backer] { backer->Run(); })) {
       delete backer;
       return nullptr;
     }
-    thread.detach();
     return backer;
   }
 

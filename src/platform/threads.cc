@@ -118,12 +118,10 @@ class TWorker {
  private:
   static TWorker* Start() {
     auto* worker = new TWorker();
-    std::thread thread = StartThread([worker] { worker->Run(); });
-    if (!thread.joinable()) {
+    if (!StartEndlessThread([worker] { worker->Run(); })) {
       delete worker;
       return nullptr;
     }
-    thread.detach();
     return worker;
   }
 
@@ -194,8 +192,13 @@ TThread StartSignalFreeThread(std::function<void()> work) {
 
 void StartWorker() { TWorker::Get(); }
 
-std::thread StartOwnSignalFreeThread(std::function<void()> work) {
-  return StartThread(std::move(work));
+bool StartEndlessThread(std::function<void()> work) {
+  std::thread thread = StartThread(std::move(work));
+  if (!thread.joinable()) {
+    return false;
+  }
+  thread.detach();
+  return true;
 }
 
 // The other thread is mostly only a little behind: it is given the core a

@@ -47,26 +47,9 @@ TThread StartSignalFreeThread(std::function<void()> work);
 // Starts the worker now, so that it is ready when the first work comes.
 void StartWorker();
 
-// A thread of its own for work that never ends (it is detached).
-std::thread StartOwnSignalFreeThread(std::function<void()> work);
-
-// A thread of the run that is waited for when it goes out of scope.
-class TJoinedThread {
- public:
-  explicit TJoinedThread(std::function<void()> work)
-      : thread_(StartSignalFreeThread(std::move(work))) {}
-  ~TJoinedThread() {
-    if (thread_.joinable()) {
-      thread_.join();
-    }
-  }
-  TJoinedThread(const TJoinedThread&) = delete;
-  TJoinedThread& operator=(const TJoinedThread&) = delete;
-  bool Started() const { return thread_.joinable(); }
-
- private:
-  TThread thread_;
-};
+// Starts work that never ends on a thread of its own that takes no
+// signals, detached; false when no thread could be started.
+bool StartEndlessThread(std::function<void()> work);
 
 // Jobs 0 to count-1, each made once, ahead of its turn: a second thread
 // makes them in order (Work), and the thread that takes the turns

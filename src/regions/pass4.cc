@@ -2,7 +2,6 @@
 #include "regions/pass4.h"
 
 #include <algorithm>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -87,9 +87,9 @@ TEST(SignalFreeThread, RunsTheWorkOnceAndIsFinishedWhenJoined) {
     EXPECT_FALSE(one.joinable());
     EXPECT_EQ(runs.load(), 3 * round + 1);
     {
-      platform::TJoinedThread a(work);
-      platform::TJoinedThread b(work);
-      EXPECT_TRUE(a.Started() && b.Started());
+      platform::TThread a = platform::StartSignalFreeThread(work);
+      platform::TThread b = platform::StartSignalFreeThread(work);
+      EXPECT_TRUE(a.joinable() && b.joinable());
     }
     EXPECT_EQ(runs.load(), 3 * round + 3);
   }
